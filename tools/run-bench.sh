@@ -1,0 +1,10 @@
+#!/bin/sh
+# Runs every benchmark program of the build under Wine, one after the other.
+set -e
+build=$(cd "${1:?usage: run-bench.sh BUILD_DIR}" && pwd)
+. "$(dirname "$0")/wine-session.sh"
+for b in "$build"/bench/*.exe; do
+  [ -e "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$build/winerun" "$b"
+done
