@@ -21,7 +21,7 @@ prefix: build
 	@tools/wine-prefix.sh $(BUILD)
 
 test: prefix
-	@tools/run-tests.sh $(BUILD)
+	@tools/run-tests.sh $(BUILD) $(if $(TESTS),-R '$(TESTS)')
 
 demo: prefix
 	@tools/demo.sh $(BUILD)
