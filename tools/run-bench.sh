@@ -8,3 +8,9 @@ for b in "$build"/bench/*.exe; do
   echo "== $(basename "$b")"
   "$build/winerun" "$b"
 done
+# Benchmarks that compare against native tools are scripts; they get the build directory.
+for s in "$(dirname "$0")"/../bench/*.sh; do
+  [ -e "$s" ] || continue
+  echo "== $(basename "$s")"
+  sh "$s" "$build"
+done

@@ -3,11 +3,12 @@
 # with every drive and shell folder confined to the build tree (the uninstaller deletes folders).
 #   y: -> the build tree (where the programs under test live)
 #   z: -> <build>/sandbox (scratch space; a fresh prefix would map it to /)
+#   q: -> <build>/sandbox/q-root (a scratch "drive root" for tests)
 set -e
 build=$(cd "${1:?usage: wine-prefix.sh BUILD_DIR}" && pwd)
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEARCH=win32 HOME="$build/home"
 export WINEDLLOVERRIDES="mscoree,mshtml="
-version=3   # raise when the settings below change
+version=4   # raise when the settings below change
 stamp="$WINEPREFIX/.prefix-version"
 [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ] && exit 0
 
@@ -17,10 +18,11 @@ wineserver -w
 
 dev="$WINEPREFIX/dosdevices"
 for link in "$dev"/*; do
-  case "$(basename "$link")" in c:|y:|z:) ;; *) rm -f "$link" ;; esac
+  case "$(basename "$link")" in c:) ;; *) rm -f "$link" ;; esac
 done
-rm -f "$dev/z:" "$dev/y:"
+mkdir -p "$build/sandbox/q-root"
 ln -s "$build/sandbox" "$dev/z:"
+ln -s "$build/sandbox/q-root" "$dev/q:"
 ln -s "$build" "$dev/y:"
 
 # Shell folders must be real folders of the prefix, never links into the host's home.
