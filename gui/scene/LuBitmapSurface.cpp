@@ -1,0 +1,68 @@
+#include "gui/scene/LuBitmapSurface.h"
+
+#include "gui/scene/LuGdiplus.h"
+#include "gui/scene/LuRenderSettings.h"
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+LuBitmapSurface::LuBitmapSurface(const LuPoint& size)
+{
+    resize(size);
+    begin();
+    if (m_graphics)
+        GdipGraphicsClear(m_graphics, 0);
+}
+
+LuBitmapSurface::~LuBitmapSurface()
+{
+    deleteGraphics();
+    deleteBitmap();
+}
+
+void LuBitmapSurface::deleteBitmap()
+{
+    if (m_bitmap)
+        GdipDisposeImage(m_bitmap);
+    m_bitmap = nullptr;
+}
+
+void LuBitmapSurface::resize(const LuPoint& size)
+{
+    deleteGraphics();
+    deleteBitmap();
+    m_width = size.x;
+    m_height = size.y;
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    if (GdipCreateBitmapFromScan0(size.x, size.y, 0, PixelFormat32bppARGB, nullptr, &m_bitmap) != Ok)
+        m_bitmap = nullptr;
+}
+
+void LuBitmapSurface::begin()
+{
+    m_savedStates.clear();
+    if (m_graphics || !m_bitmap)
+        return;
+    if (GdipGetImageGraphicsContext(m_bitmap, &m_graphics) != Ok) {
+        m_graphics = nullptr;
+        return;
+    }
+    LuRenderSettings::instance().apply(m_graphics);
+}
+
+void LuBitmapSurface::end()
+{
+    deleteGraphics();
+}
+
+LuColor LuBitmapSurface::pixel(int x, int y) const
+{
+    if (!m_bitmap || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return LuColor(0, 0, 0, 0);
+    if (m_graphics)
+        GdipFlush(m_graphics, FlushIntentionSync);
+    ARGB argb = 0;
+    GdipBitmapGetPixel(m_bitmap, x, y, &argb);
+    return LuColor((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, argb >> 24);
+}
