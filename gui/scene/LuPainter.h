@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/core/LuObject.h"
 #include "gui/scene/LuColor.h"
 #include "gui/scene/LuMargins.h"
 #include "gui/scene/LuPoint.h"
@@ -36,13 +37,10 @@ struct LuBorderPiece {
 
 // Thin painter over GDI+ drawing into a paint device (not owned). Coordinates are in the
 // current world transform. Failed GDI+ calls draw nothing; the last status is kept.
-class LuPainter {
+class LuPainter : public LuObject {
 public:
     explicit LuPainter(LuPaintDevice* device);
-    virtual ~LuPainter();
-
-    LuPainter(const LuPainter&) = delete;
-    LuPainter& operator=(const LuPainter&) = delete;
+    ~LuPainter() override;
 
     LuPaintDevice* device() const { return m_device; }
     int lastStatus() const { return m_lastStatus; }
