@@ -2,6 +2,7 @@
 
 #include "gui/animation/LuElapsedTimer.h"
 #include "gui/core/LuObject.h"
+#include "gui/core/LuSlotTarget.h"
 #include "gui/core/LuTimer.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ class LuAbstractAnimation;
 // The one clock of all running animations: every tick advances each running animation by the
 // real time elapsed since the previous tick, so a late tick jumps ahead instead of slowing the
 // animation down. New animations wait for the next start/stop tick before they run.
-class LuAnimationTimer : public LuObject {
+class LuAnimationTimer : public LuObject, public LuSlotTarget {
 public:
     static LuAnimationTimer* instance();
 
@@ -21,7 +22,7 @@ public:
 
     const std::vector<LuAbstractAnimation*>& runningAnimations() const { return m_running; }
     const std::vector<LuAbstractAnimation*>& waitingAnimations() const { return m_waiting; }
-    bool isTicking() const;
+    bool isTicking() const { return m_tickTimer.isActive(); }
 
     static constexpr int TickInterval = 16;
 
@@ -31,6 +32,7 @@ private:
 
     void startStopTick();
     void tick();
+    void advanceRunning(int delta);
 
     LuTimer m_tickTimer;
     LuTimer m_startStopTimer;
