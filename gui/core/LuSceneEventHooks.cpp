@@ -1,0 +1,62 @@
+#include "gui/core/LuSceneEventHooks.h"
+
+#include "base/LuString.h"
+#include "gui/scene/LuGraphicsItem.h"
+
+LuSceneEventHooks& luSceneEventHooks()
+{
+    static LuSceneEventHooks hooks;
+    return hooks;
+}
+
+LuGraphicsScene* luSceneOfView(LuGraphicsView* view)
+{
+    auto hook = luSceneEventHooks().sceneOfView;
+    return view && hook ? hook(view) : nullptr;
+}
+
+LuPoint luMapViewToScene(LuGraphicsView* view, const LuPoint& viewPos)
+{
+    auto hook = luSceneEventHooks().viewToScene;
+    return view && hook ? hook(view).map(viewPos) : viewPos;
+}
+
+LuGraphicsItem* luSceneMouseGrabber(LuGraphicsScene* scene)
+{
+    auto hook = luSceneEventHooks().mouseGrabber;
+    return scene && hook ? hook(scene) : nullptr;
+}
+
+LuGraphicsItem* luSceneRoleItem(LuGraphicsScene* scene, int role)
+{
+    auto hook = luSceneEventHooks().roleItem;
+    return scene && hook ? hook(scene, role) : nullptr;
+}
+
+std::vector<LuGraphicsItem*> luSceneItemsAt(LuGraphicsScene* scene, const LuPoint& scenePos)
+{
+    auto hook = luSceneEventHooks().itemsAtPoint;
+    return scene && hook ? hook(scene, scenePos) : std::vector<LuGraphicsItem*>();
+}
+
+uint32_t luItemAcceptedButtons(const LuGraphicsItem* item)
+{
+    auto hook = luSceneEventHooks().acceptedButtons;
+    return item && hook ? hook(item) : 0;
+}
+
+bool luItemIsWidget(const LuGraphicsItem* item)
+{
+    if (!item)
+        return false;
+    auto hook = luSceneEventHooks().isWidget;
+    return hook ? hook(item) : item->inherits(LuString::fromUtf8("LuWidgetItem"));
+}
+
+bool luItemIsFrameWindow(const LuGraphicsItem* item)
+{
+    if (!item)
+        return false;
+    auto hook = luSceneEventHooks().isFrameWindow;
+    return hook ? hook(item) : item->inherits(LuString::fromUtf8("LuFrameWindow"));
+}
