@@ -29,6 +29,8 @@ public:
     void removeWatcher(LuObject** slot);
 
 private:
+    void detachFromParent();
+
     LuObject* m_parent = nullptr;
     LuString m_objectName;
     std::vector<LuObject*> m_children;
