@@ -105,8 +105,9 @@ private:
 
     bool holdsHeapCopy() const { return type() >= RectF && type() <= String; }
     void setType(uint32_t typeAndInvalidBit) { m_typeWord = (m_typeWord & KeptBit) | typeAndInvalidBit; }
+    bool matches(Type code, bool* ok) const;
     void copyPayloadFrom(const LuVariant& other);
-    template<typename T> void assignHeap(const T& value);
+    template<typename T> void copyHeap(const LuVariant& other, bool reuse);
     template<typename T> T heapValue(Type code, const T& zero, bool* ok) const;
 
     union Payload {

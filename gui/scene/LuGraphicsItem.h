@@ -24,6 +24,7 @@ class LuRegion;
 // child first), belongs to at most one scene, which it tells about changed areas, and reports
 // its own changes through itemChange/itemChanged and to its change listeners.
 class LuGraphicsItem : public LuRttiObject {
+    LU_DECLARE_CLASS
 public:
     enum ItemFlag : uint32_t {
         ItemIsMovable = 0x1,
@@ -73,9 +74,6 @@ public:
 
     LuGraphicsItem(const LuGraphicsItem&) = delete;
     LuGraphicsItem& operator=(const LuGraphicsItem&) = delete;
-
-    static const LuClassRecord* staticClassRecord();
-    const LuClassRecord* classRecord() const override;
 
     // Virtual operations, in slot order after classRecord and the destructor.
     virtual LuRectF rect() const;
@@ -139,6 +137,7 @@ public:
     LuPointF mapToScene(const LuPointF& p) { return sceneTransform().map(p); }
     LuRectF mapRectToScene(const LuRectF& r) { return sceneTransform().mapRect(r); }
     LuPoint mapFromScene(const LuPoint& p);
+    LuPointF mapFromScene(const LuPointF& p);
     LuRectF sceneBoundingRect() { return mapRectToScene(rect()); }
     LuRectF childrenBoundingRect();
 
@@ -216,9 +215,10 @@ private:
     void markSceneTransformDirty();
     void resetDepth();
     void notifyListeners(int mask, const LuVariant& newValue, const LuVariant& oldValue);
-    void finishGeometryChange(bool wasInProgress, const LuRectF& oldGeometry);
+    void finishGeometryChange(const LuRectF& oldGeometry);
     void enterPendingList();
     void tellHandlerEnabled();
+    int nextChildIndex() const;
 
     uint32_t m_itemFlags = 0;
     uint32_t m_state = Visible | Enabled | ChildrenBoundsDirty | SceneTransformDirty;
