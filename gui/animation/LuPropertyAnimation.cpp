@@ -18,6 +18,9 @@ LuGraphicsItem* LuPropertyAnimation::target() const
 
 void LuPropertyAnimation::updateCurrentValue(const LuVariant& value)
 {
+    // Ends of different types give no value: writing it would zero the property.
+    if (!value.isValid())
+        return;
     if (LuGraphicsItem* item = target())
         item->setProperty(m_propertyName, value);
 }

@@ -63,7 +63,7 @@ LuPointF mixPointF(const LuPointF& a, const LuPointF& b, double p)
     return LuPointF(mix(a.x, b.x, p), mix(a.y, b.y, p));
 }
 
-// Each end is rounded on its own, so whole steps stay whole.
+// Each end's share is rounded on its own.
 LuPoint mixPoint(const LuPoint& a, const LuPoint& b, double p)
 {
     return LuPoint(roundToInt(a.x * (1 - p)) + roundToInt(b.x * p),
