@@ -5,12 +5,15 @@ function(lu_library name)
   foreach(skip ${L_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${skip})
   endforeach()
+  # DEPS name the libraries this one uses, for readers: they are not linked here, because
+  # programs take every framework library whole (lu_framework) and CMake refuses a plain link
+  # of a library beside its whole-archive one.
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC lu_options ${L_DEPS})
+    target_link_libraries(${name} PUBLIC lu_options)
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE lu_options ${L_DEPS})
+    target_link_libraries(${name} INTERFACE lu_options)
   endif()
 endfunction()
 
