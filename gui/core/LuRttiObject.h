@@ -28,10 +28,16 @@ public:                                                                         
     static const LuClassRecord* staticClassRecord();                                            \
     const LuClassRecord* classRecord() const override;
 
-#define LU_DEFINE_CLASS(Class, Parent, code) LU_DEFINE_CLASS_RECORD(Class, Parent, code, &luCreateObject<Class>)
-#define LU_DEFINE_ABSTRACT_CLASS(Class, Parent, code) LU_DEFINE_CLASS_RECORD(Class, Parent, code, nullptr)
+#define LU_DEFINE_CLASS(Class, Parent, code)                                                    \
+    LU_CLASS_RECORD_FUNCTIONS(Class, Parent, code, &luCreateObject<Class>)                      \
+    LU_REGISTER_CLASS(Class, code)
+#define LU_DEFINE_ABSTRACT_CLASS(Class, Parent, code)                                           \
+    LU_CLASS_RECORD_FUNCTIONS(Class, Parent, code, nullptr)                                     \
+    LU_REGISTER_CLASS(Class, code)
 
-#define LU_DEFINE_CLASS_RECORD(Class, Parent, code, classFactory)                              \
+// The two halves of LU_DEFINE_CLASS. The record is made on the first staticClassRecord() call,
+// after the parent's; the registration runs from a static initialiser.
+#define LU_CLASS_RECORD_FUNCTIONS(Class, Parent, code, classFactory)                           \
     const LuClassRecord* Class::staticClassRecord()                                             \
     {                                                                                           \
         static const LuClassRecord* s_record = nullptr;                                         \
@@ -42,7 +48,9 @@ public:                                                                         
                                          uint32_t(sizeof(Class)));                              \
         return s_record;                                                                        \
     }                                                                                           \
-    const LuClassRecord* Class::classRecord() const { return staticClassRecord(); }            \
+    const LuClassRecord* Class::classRecord() const { return staticClassRecord(); }
+
+#define LU_REGISTER_CLASS(Class, code)                                                          \
     static const bool s_luClassRegistered_##Class =                                             \
         luRegisterClass(#Class, luClassCode(code), &Class::staticClassRecord);
 
