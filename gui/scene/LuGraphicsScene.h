@@ -17,7 +17,6 @@ class LuGraphicsItem;
 class LuGraphicsSceneIndex;
 class LuPainter;
 class LuSceneEvent;
-class LuSceneEventHandler;
 class LuSceneListener;
 class LuSceneView;
 class LuTimer;
@@ -99,13 +98,18 @@ public:
     void paintItem(LuGraphicsItem* item, LuPainter* painter, const LuTransform* viewTransform,
                    const LuRectF& exposed, double inheritedOpacity, bool effectiveEnabled);
 
-    // Events enter here after the view stage (handler, then target item and its parents).
+    // Events enter here after the view stage. The handler chain installs the delivery (scene
+    // handler, then the target item and its parents); without one, events go nowhere.
+    using EventDelivery = void (*)(LuGraphicsScene* scene, LuSceneEvent* event);
+    static void setEventDelivery(EventDelivery delivery);
+    static EventDelivery eventDelivery();
     void sendEvent(LuSceneEvent* event);
+    // Addresses the event to item first.
     void sendEventTo(LuGraphicsItem* item, LuSceneEvent* event);
 
-    LuSceneEventHandler* eventHandler() const { return m_eventHandler; }
-    // Takes ownership; the previous handler is deleted.
-    void setEventHandler(LuSceneEventHandler* handler);
+    // The scene's event handler, owned; setting another deletes the previous one.
+    LuRttiObject* eventHandler() const { return m_eventHandler; }
+    void setEventHandler(LuRttiObject* handler);
     LuGraphicsItem* roleItem(int role) const;
     void setRoleItem(int role, LuGraphicsItem* item);
     LuGraphicsItem* focusItem() const { return roleItem(FocusItemRole); }
@@ -142,7 +146,7 @@ private:
     std::vector<LuGraphicsItem*> m_topLevelItems;
     int m_topLevelCounter = 0;
     std::vector<LuSceneView*> m_views;
-    LuSceneEventHandler* m_eventHandler = nullptr;
+    LuRttiObject* m_eventHandler = nullptr;
     LuGraphicsItem* m_roleItems[RoleCount] = {};
     uint32_t m_flags = TopLevelOrderDirty;
     LuTimer* m_updateTimer = nullptr;

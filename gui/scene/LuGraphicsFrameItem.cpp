@@ -1,0 +1,187 @@
+#include "gui/scene/LuGraphicsFrameItem.h"
+
+#include "gui/animation/LuEasingCurve.h"
+#include "gui/animation/LuPropertyAnimation.h"
+#include "gui/scene/LuAnchors.h"
+#include "gui/scene/LuFrameTimer.h"
+#include "gui/scene/LuGraphicsMarginsPixmapItem.h"
+#include "gui/scene/LuPainter.h"
+
+LU_DEFINE_CLASS(LuGraphicsFrameItem, LuGraphicsItem, "GFRM")
+
+LuGraphicsFrameItem::LuGraphicsFrameItem(LuGraphicsItem* parent, LuGraphicsScene* scene)
+    : LuGraphicsItem(parent, scene)
+{
+    setObjectName(LuString::fromUtf16(L"frameitem"));
+}
+
+LuGraphicsFrameItem::~LuGraphicsFrameItem()
+{
+    LuFrameTimer::instance().removeItem(this);
+}
+
+LuGraphicsMarginsPixmapItem* LuGraphicsFrameItem::layer(int index) const
+{
+    return index >= 0 && index < LayerCount ? m_layers[index] : nullptr;
+}
+
+LuGraphicsMarginsPixmapItem* LuGraphicsFrameItem::ensureLayer(int index)
+{
+    if (index < 0 || index >= LayerCount)
+        return nullptr;
+    if (m_layers[index])
+        return m_layers[index];
+    auto* layer = new LuGraphicsMarginsPixmapItem(this);
+    if (!layer)
+        return nullptr;
+    layer->setZValue(index);
+    layer->anchors()->setFill(this);
+    layer->setMargins(m_margins);
+    layer->setDrawCenter((m_frameFlags & LayersDrawCenter) != 0);
+    if (index != NormalLayer)
+        layer->setVisible(false);
+    m_layers[index] = layer;
+    return layer;
+}
+
+void LuGraphicsFrameItem::setImage(int index, const LuImage& image)
+{
+    LuGraphicsMarginsPixmapItem* target = ensureLayer(index);
+    if (!target)
+        return;
+    target->setImage(image);
+    restartFrameAnimation();
+    update();
+}
+
+void LuGraphicsFrameItem::setImageName(int index, const LuString& name)
+{
+    setImage(index, LuImage(name));
+}
+
+void LuGraphicsFrameItem::setMargins(const LuMargins& margins)
+{
+    m_margins = margins;
+    for (LuGraphicsMarginsPixmapItem* layer : m_layers) {
+        if (layer)
+            layer->setMargins(margins);
+    }
+    update();
+}
+
+void LuGraphicsFrameItem::setColor(const LuColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void LuGraphicsFrameItem::setRepaintOnStateChange(bool on)
+{
+    m_frameFlags = on ? (m_frameFlags | RepaintOnStateChange) : (m_frameFlags & ~RepaintOnStateChange);
+}
+
+void LuGraphicsFrameItem::setHovered(bool on)
+{
+    switchState(Hovered, HoverLayer, on);
+}
+
+void LuGraphicsFrameItem::setPressed(bool on)
+{
+    switchState(Pressed, PressedLayer, on);
+}
+
+void LuGraphicsFrameItem::setFocused(bool on)
+{
+    switchState(Focused, FocusLayer, on);
+}
+
+void LuGraphicsFrameItem::switchState(uint8_t bit, int layerIndex, bool on)
+{
+    if (((m_frameFlags & bit) != 0) == on)
+        return;
+    m_frameFlags = on ? (m_frameFlags | bit) : (m_frameFlags & ~bit);
+    restartFrameAnimation();
+    if (m_frameFlags & RepaintOnStateChange)
+        update();
+
+    LuGraphicsMarginsPixmapItem* target = layer(layerIndex);
+    if (!target || target->image().isNull())
+        return;
+    if (!(m_fadeMask & (1u << layerIndex))) {
+        if (layerIndex != NormalLayer || on)
+            target->setVisible(on);
+        return;
+    }
+    // A fade replaces any fade still running; a faded-out layer stays visible at opacity 0.
+    target->setVisible(true);
+    target->stopAnimations();
+    auto* fade = new LuPropertyAnimation();
+    if (!fade)
+        return;
+    fade->setTargetItem(target);
+    fade->setPropertyName(LuString::fromUtf16(L"opacity"));
+    fade->setStartValue(LuVariant(on ? 0.0 : 1.0));
+    fade->setEndValue(LuVariant(on ? 1.0 : 0.0));
+    fade->setDuration(on ? kFadeInMs : kFadeOutMs);
+    fade->setEasingCurve(LuEasingCurve(kFadeEasing));
+    fade->start(LuAbstractAnimation::DeleteWhenStopped);
+}
+
+LuImage LuGraphicsFrameItem::currentImage() const
+{
+    auto imageOf = [this](int index) {
+        LuGraphicsMarginsPixmapItem* l = layer(index);
+        return l ? l->image() : LuImage();
+    };
+    const struct {
+        uint8_t bit;
+        int layer;
+    } states[] = {{Disabled, DisabledLayer}, {Pressed, PressedLayer}, {Focused, FocusLayer}, {Hovered, HoverLayer}};
+    for (const auto& state : states) {
+        if (!(m_frameFlags & state.bit))
+            continue;
+        LuImage image = imageOf(state.layer);
+        if (!image.isNull())
+            return image;
+    }
+    return imageOf(NormalLayer);
+}
+
+void LuGraphicsFrameItem::restartFrameAnimation()
+{
+    LuImage image = currentImage();
+    if (image.isNull())
+        return;
+    const int count = image.frameCount();
+    if (count < 2) {
+        LuFrameTimer::instance().removeItem(this);
+        return;
+    }
+    if (image.currentFrameDelay() > 0) {
+        LuFrameTimer::instance().registerItem(this, image.currentFrameDelay());
+        return;
+    }
+    // Frames that show for no time are stepped over at once.
+    for (int i = 0; i < count; ++i) {
+        nextFrame();
+        if (currentImage().currentFrameDelay() > 0)
+            break;
+    }
+}
+
+void LuGraphicsFrameItem::nextFrame()
+{
+    LuImage image = currentImage();
+    const int count = image.frameCount();
+    if (count <= 1)
+        return;
+    image.setActiveFrame((image.activeFrame() + 1) % count);
+    LuFrameTimer::instance().registerItem(this, image.currentFrameDelay());
+    update();
+}
+
+void LuGraphicsFrameItem::paint(LuPainter* painter)
+{
+    if (m_color.alpha != 0)
+        painter->fillRect(LuRectF(rect().toRect()), m_color);
+}
