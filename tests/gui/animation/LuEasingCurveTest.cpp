@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct EasingCase {
@@ -9,6 +11,11 @@ struct EasingCase {
     double t;
     double expected;
 };
+
+void PrintTo(const EasingCase& c, std::ostream* out)
+{
+    *out << "type " << c.type << " at " << c.t;
+}
 
 class LuEasingCurveValues : public testing::TestWithParam<EasingCase> {};
 

@@ -122,7 +122,8 @@ TEST(LuVariantAnimation, WalksBetweenSeveralKeysInBothDirections)
     for (const Step& s : { Step { 25, 50.0 }, Step { 75, 50.0 }, Step { 10, 20.0 }, Step { 90, 20.0 },
                            Step { 50, 100.0 }, Step { 100, 0.0 } }) {
         a.setCurrentTime(s.time);
-        EXPECT_EQ(a.currentValue(), LuVariant(s.value)) << "at " << s.time;
+        EXPECT_EQ(a.currentValue().type(), LuVariant::Double) << "at " << s.time;
+        EXPECT_NEAR(a.currentValue().doubleValue(), s.value, 1e-9) << "at " << s.time;
     }
 }
 
