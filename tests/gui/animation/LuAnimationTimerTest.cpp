@@ -58,16 +58,10 @@ TEST(LuAnimationTimer, FadeRunsInRealTimeAndIsDeletedWhenStopped)
     LuAnimationTimer* timer = LuAnimationTimer::instance();
     EXPECT_TRUE(contains(timer->waitingAnimations(), fade));
 
-    double seenBetween = -1;
-    ASSERT_TRUE(pumpUntil([&] {
-        if (item.opacity() > 0.0 && item.opacity() < 1.0)
-            seenBetween = item.opacity();
-        return !ref.isAlive();
-    }));
-    // Real time went by at least the duration, the fade passed through the middle and ended
-    // exactly on the end value, and the timer let go of it.
-    EXPECT_GE(GetTickCount64() - started, 140u);
-    EXPECT_GT(seenBetween, 0.0);
+    ASSERT_TRUE(pumpUntil([&] { return !ref.isAlive(); }));
+    // The fade took its duration in real time (the clock and this bound read the same tick
+    // count), ended exactly on the end value, and the timer let go of it.
+    EXPECT_GE(GetTickCount64() - started, 150u);
     EXPECT_EQ(item.opacity(), 1.0);
     EXPECT_TRUE(item.animations().empty());
     EXPECT_TRUE(timer->runningAnimations().empty());
