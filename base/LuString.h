@@ -28,6 +28,8 @@ public:
     static LuString fromUtf16(const wchar_t* text, int length = -1);
     static LuString fromLocal8Bit(const char* text, int length = -1);
     static LuString fromUtf8(const char* text, int length = -1);
+    // 8-bit text in the given Windows code page; one unit per byte is reserved.
+    static LuString fromCodePage(unsigned codePage, const char* text, int length = -1);
     static LuString number(int value, int radix = 10);
 
     int length() const { return d->length; }

@@ -1,0 +1,207 @@
+#include "base/SetupLog.h"
+
+#include <cwchar>
+
+#include <shlobj.h>
+
+namespace {
+
+const wchar_t* const DefaultFileName = L"setupV2.log";
+
+std::wstring appDataLogFolder()
+{
+    wchar_t appData[MAX_PATH] = {};
+    SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, FALSE);
+    std::wstring folder;
+    return formatString(folder, L"%s\\kestrin\\velcast\\setup\\", appData);
+}
+
+std::wstring withBackslash(const std::wstring& folder)
+{
+    if (!folder.empty() && folder.back() == L'\\')
+        return folder;
+    return folder + L'\\';
+}
+
+class Locker {
+public:
+    explicit Locker(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
+    ~Locker() { LeaveCriticalSection(&m_lock); }
+    Locker(const Locker&) = delete;
+    Locker& operator=(const Locker&) = delete;
+
+private:
+    CRITICAL_SECTION& m_lock;
+};
+
+} // namespace
+
+std::wstring& formatStringV(std::wstring& result, const wchar_t* format, va_list args)
+{
+    wchar_t buffer[SetupLog::FormatBufferSize] = {};
+    int written = _vsnwprintf(buffer, SetupLog::FormatBufferSize - 1, format, args);
+    if (written < 0 || written >= SetupLog::FormatBufferSize - 1)
+        buffer[SetupLog::FormatBufferSize - 2] = 0;
+    result.assign(buffer);
+    return result;
+}
+
+std::wstring& formatString(std::wstring& result, const wchar_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    formatStringV(result, format, args);
+    va_end(args);
+    return result;
+}
+
+SetupLog& SetupLog::global()
+{
+    static SetupLog log;
+    return log;
+}
+
+// The log exists, with its folder, before the entry function runs.
+static SetupLog& s_startupLog = SetupLog::global();
+
+SetupLog::SetupLog() : SetupLog(appDataLogFolder()) {}
+
+SetupLog::SetupLog(const std::wstring& folder) : m_folder(withBackslash(folder))
+{
+    InitializeCriticalSection(&m_lock);
+    SHCreateDirectory(nullptr, m_folder.c_str());
+    formatString(m_fullPath, L"%s%s", m_folder.c_str(), DefaultFileName);
+}
+
+SetupLog::~SetupLog()
+{
+    closeFile();
+    DeleteCriticalSection(&m_lock);
+}
+
+void SetupLog::setFileName(const wchar_t* name)
+{
+    Locker locker(m_lock);
+    m_fullPath = m_folder + (name ? name : L"");
+}
+
+void SetupLog::print(const wchar_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    printV(format, args);
+    va_end(args);
+}
+
+void SetupLog::printV(const wchar_t* format, va_list args)
+{
+    std::wstring message;
+    formatStringV(message, format, args);
+    writeLine(message.c_str());
+}
+
+std::wstring SetupLog::formatLine(const SYSTEMTIME& time, const wchar_t* message)
+{
+    std::wstring line;
+    return formatString(line, L"[%4d-%.2d-%.2d %.2d:%.2d:%.2d] %s\r\n", time.wYear, time.wMonth,
+                        time.wDay, time.wHour, time.wMinute, time.wSecond, message);
+}
+
+void SetupLog::writeLine(const wchar_t* message)
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    std::wstring line = formatLine(now, message);
+    Locker locker(m_lock);
+    if (ensureOpen())
+        writeBytes(line.data(), DWORD(line.size() * sizeof(wchar_t)));
+}
+
+bool SetupLog::fileExists(const std::wstring& path)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(path.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return false;
+    FILETIME local;
+    WORD date = 0;
+    WORD time = 0;
+    if (!FileTimeToLocalFileTime(&found.ftLastWriteTime, &local)
+        || !FileTimeToDosDateTime(&local, &date, &time))
+        return false;
+    return !(date == 0xFFFF && time == 0xFFFF);
+}
+
+bool SetupLog::ensureOpen()
+{
+    if (m_opened)
+        return true;
+    openFile();
+    m_opened = m_file != INVALID_HANDLE_VALUE;
+    if (!m_opened)
+        return false;
+    LONGLONG size = fileSize();
+    if (size > 0 && size <= SizeLimit) {
+        LARGE_INTEGER zero = {};
+        SetFilePointerEx(m_file, zero, nullptr, FILE_END);
+    } else {
+        restartFile();
+    }
+    return true;
+}
+
+void SetupLog::openFile()
+{
+    m_openPath = m_fullPath;
+    DWORD disposition = fileExists(m_openPath) ? OPEN_EXISTING : CREATE_NEW;
+    m_file = CreateFileW(m_openPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+LONGLONG SetupLog::fileSize() const
+{
+    LARGE_INTEGER zero = {};
+    LARGE_INTEGER current = {};
+    LARGE_INTEGER end = {};
+    if (!SetFilePointerEx(m_file, zero, &current, FILE_CURRENT))
+        return 0;
+    SetFilePointerEx(m_file, zero, &end, FILE_END);
+    SetFilePointerEx(m_file, current, nullptr, FILE_BEGIN);
+    return end.QuadPart;
+}
+
+void SetupLog::restartFile()
+{
+    LARGE_INTEGER zero = {};
+    SetFilePointerEx(m_file, zero, nullptr, FILE_BEGIN);
+    SetEndOfFile(m_file);
+    static const unsigned char byteOrderMark[2] = { 0xFF, 0xFE };
+    writeBytes(byteOrderMark, sizeof(byteOrderMark));
+}
+
+void SetupLog::writeBytes(const void* bytes, DWORD count)
+{
+    DWORD written = 0;
+    WriteFile(m_file, bytes, count, &written, nullptr);
+}
+
+void SetupLog::closeFile()
+{
+    if (m_file == INVALID_HANDLE_VALUE)
+        return;
+    CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
+}
+
+void logSetFileName(const wchar_t* name) { SetupLog::global().setFileName(name); }
+
+void logPrint(const wchar_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    SetupLog::global().printV(format, args);
+    va_end(args);
+}

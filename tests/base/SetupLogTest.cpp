@@ -1,0 +1,286 @@
+#include "base/SetupLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <shlobj.h>
+
+namespace {
+
+std::string readFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<missing>";
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(file, &bytes[0], DWORD(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+void writeFile(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::wstring unitsOf(const std::string& bytes, size_t from)
+{
+    std::wstring units;
+    for (size_t i = from; i + 1 < bytes.size(); i += 2)
+        units += wchar_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+    return units;
+}
+
+const std::string ByteOrderMark = "\xFF\xFE";
+
+// Each test logs into a folder of its own below the temporary folder.
+class SetupLogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        folder = std::wstring(temp) + L"lu-setuplog-" + std::to_wstring(GetCurrentProcessId()) + L"-"
+            + std::to_wstring(++counter) + L"\\";
+    }
+
+    void TearDown() override
+    {
+        log.reset();
+        removeTree(folder);
+    }
+
+    static void removeTree(const std::wstring& path)
+    {
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileW((path + L"*").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                std::wstring name = found.cFileName;
+                if (name == L"." || name == L"..")
+                    continue;
+                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    removeTree(path + name + L"\\");
+                else
+                    DeleteFileW((path + name).c_str());
+            } while (FindNextFileW(find, &found));
+            FindClose(find);
+        }
+        RemoveDirectoryW(path.c_str());
+    }
+
+    SetupLog& openLog()
+    {
+        log = std::make_unique<SetupLog>(folder);
+        log->setFileName(L"velcastUnist.log");
+        return *log;
+    }
+
+    std::wstring logPath() const { return folder + L"velcastUnist.log"; }
+
+    static int counter;
+    std::wstring folder;
+    std::unique_ptr<SetupLog> log;
+};
+
+int SetupLogTest::counter = 0;
+
+TEST(SetupLogFormat, TimeStamp)
+{
+    struct Case {
+        SYSTEMTIME time; // year, month, day of week, day, hour, minute, second, ms
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        { { 2026, 3, 6, 7, 9, 5, 3, 0 }, L"[2026-03-07 09:05:03] msg\r\n" },
+        { { 2026, 12, 0, 31, 23, 59, 59, 999 }, L"[2026-12-31 23:59:59] msg\r\n" },
+        { { 999, 1, 0, 2, 0, 0, 0, 0 }, L"[ 999-01-02 00:00:00] msg\r\n" },
+        { { 7, 10, 0, 11, 12, 13, 14, 0 }, L"[   7-10-11 12:13:14] msg\r\n" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SetupLog::formatLine(c.time, L"msg"), c.expected);
+}
+
+TEST(SetupLogFormat, FormattedTextIsCutAt2046Characters)
+{
+    struct Case {
+        size_t length;
+        size_t kept;
+    };
+    const Case cases[] = { { 0, 0 }, { 2045, 2045 }, { 2046, 2046 }, { 2047, 2046 }, { 3000, 2046 } };
+    for (const Case& c : cases) {
+        std::wstring text(c.length, L'x');
+        std::wstring result = L"old";
+        EXPECT_EQ(formatString(result, L"%s", text.c_str()).size(), c.kept) << c.length;
+        EXPECT_EQ(result.size(), c.kept);
+    }
+    std::wstring result;
+    EXPECT_EQ(formatString(result, L"%s\\%s %d", L"c:\\a", L"b", 42), L"c:\\a\\b 42");
+}
+
+TEST_F(SetupLogTest, NewFileStartsWithByteOrderMark)
+{
+    SetupLog& setupLog = openLog();
+    EXPECT_FALSE(SetupLog::fileExists(logPath()));
+    setupLog.writeLine(L"first");
+    setupLog.print(L"%s %d", L"second", 2);
+    std::string bytes = readFile(logPath());
+    ASSERT_EQ(bytes.substr(0, 2), ByteOrderMark);
+    std::wstring text = unitsOf(bytes, 2);
+    ASSERT_EQ(text.size(), 2u * 22 + 5 + 8 + 4);
+    EXPECT_EQ(text[0], L'[');
+    EXPECT_EQ(text.substr(20, 9), L"] first\r\n");
+    EXPECT_EQ(text.substr(text.size() - 12), L"] second 2\r\n");
+    EXPECT_TRUE(SetupLog::fileExists(logPath()));
+}
+
+TEST_F(SetupLogTest, ExistingFileIsAppendedToOrRestartedBySize)
+{
+    struct Case {
+        const char* name;
+        size_t existingBytes;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "empty file", 0, false },
+        { "small file", 100, true },
+        { "exactly 1 MiB", 1048576, true },
+        { "one byte past 1 MiB", 1048577, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.reset();
+        SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+        std::string existing(c.existingBytes, 'e');
+        if (!existing.empty())
+            existing.replace(0, 2, ByteOrderMark);
+        writeFile(logPath(), existing);
+
+        openLog().writeLine(L"line");
+        log.reset();
+        std::string bytes = readFile(logPath());
+        size_t lineBytes = (22 + 4 + 2) * 2;
+        if (c.kept) {
+            ASSERT_EQ(bytes.size(), c.existingBytes + lineBytes);
+            EXPECT_EQ(bytes.substr(0, c.existingBytes), existing);
+        } else {
+            ASSERT_EQ(bytes.size(), 2 + lineBytes);
+            EXPECT_EQ(bytes.substr(0, 2), ByteOrderMark);
+        }
+        EXPECT_EQ(unitsOf(bytes, bytes.size() - 12), L"line\r\n");
+    }
+}
+
+TEST_F(SetupLogTest, LongMessageLosesItsLineEnd)
+{
+    std::wstring message(3000, L'm');
+    openLog().print(L"%s", message.c_str());
+    std::string bytes = readFile(logPath());
+    ASSERT_EQ(bytes.size(), 2 + 2046 * 2);
+    std::wstring text = unitsOf(bytes, 2);
+    EXPECT_EQ(text.substr(20, 3), L"] m");
+    EXPECT_EQ(text.back(), L'm');
+}
+
+TEST_F(SetupLogTest, FolderAtTheLogPathIsRetriedSilently)
+{
+    SetupLog& setupLog = openLog();
+    ASSERT_TRUE(CreateDirectoryW(logPath().c_str(), nullptr));
+    EXPECT_FALSE(SetupLog::fileExists(logPath()));
+    setupLog.writeLine(L"lost");
+    EXPECT_FALSE(setupLog.isOpen());
+
+    // Each later line tries again.
+    ASSERT_TRUE(RemoveDirectoryW(logPath().c_str()));
+    setupLog.writeLine(L"kept");
+    EXPECT_TRUE(setupLog.isOpen());
+    std::wstring text = unitsOf(readFile(logPath()), 2);
+    EXPECT_EQ(text.find(L"lost"), std::wstring::npos);
+    EXPECT_NE(text.find(L"] kept\r\n"), std::wstring::npos);
+}
+
+TEST_F(SetupLogTest, FileNameChosenAfterTheFirstLineHasNoEffect)
+{
+    SetupLog& setupLog = openLog();
+    EXPECT_EQ(setupLog.fullPath(), logPath());
+    setupLog.writeLine(L"one");
+    setupLog.setFileName(L"other.log");
+    setupLog.writeLine(L"two");
+    EXPECT_EQ(GetFileAttributesW((folder + L"other.log").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(unitsOf(readFile(logPath()), 2).size(), 2u * (22 + 3 + 2));
+}
+
+TEST_F(SetupLogTest, DefaultFileNameAndCreatedFolder)
+{
+    SetupLog setupLog(folder + L"nested\\deeper");
+    EXPECT_EQ(setupLog.folder(), folder + L"nested\\deeper\\");
+    EXPECT_EQ(setupLog.fullPath(), folder + L"nested\\deeper\\setupV2.log");
+    DWORD attributes = GetFileAttributesW(setupLog.folder().c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(SetupLogTest, LinesFromTwoThreadsStayWhole)
+{
+    SetupLog& setupLog = openLog();
+    constexpr int Lines = 400;
+    auto writer = [&](const wchar_t* text) {
+        for (int i = 0; i < Lines; ++i)
+            setupLog.writeLine(text);
+    };
+    std::thread worker(writer, L"worker line");
+    writer(L"ui line");
+    worker.join();
+    log.reset();
+
+    std::wstring text = unitsOf(readFile(logPath()), 2);
+    int worker_lines = 0;
+    int ui_lines = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L"\r\n", start);
+        ASSERT_NE(end, std::wstring::npos);
+        std::wstring line = text.substr(start, end - start);
+        ASSERT_EQ(line[0], L'[');
+        std::wstring message = line.substr(22);
+        if (message == L"worker line")
+            ++worker_lines;
+        else if (message == L"ui line")
+            ++ui_lines;
+        else
+            ADD_FAILURE() << "torn line at " << start;
+        start = end + 2;
+    }
+    EXPECT_EQ(worker_lines, Lines);
+    EXPECT_EQ(ui_lines, Lines);
+}
+
+TEST(SetupLogGlobal, LogsBelowRoamingApplicationData)
+{
+    wchar_t appData[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, FALSE));
+    SetupLog& global = SetupLog::global();
+    EXPECT_EQ(global.folder(), std::wstring(appData) + L"\\kestrin\\velcast\\setup\\");
+    EXPECT_NE(GetFileAttributesW(global.folder().c_str()), INVALID_FILE_ATTRIBUTES);
+
+    std::wstring name = L"lu-test-" + std::to_wstring(GetCurrentProcessId()) + L".log";
+    logSetFileName(name.c_str());
+    EXPECT_EQ(global.fullPath(), global.folder() + name);
+    logPrint(L"%s, value %d", L"TavoTest::run", 7);
+    std::string bytes = readFile(global.fullPath());
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), ByteOrderMark);
+    EXPECT_NE(unitsOf(bytes, 2).find(L"] TavoTest::run, value 7\r\n"), std::wstring::npos);
+}
+
+} // namespace
