@@ -544,10 +544,26 @@ void LuAnchors::reactToGeometry(LuGraphicsItem* changed, const LuRectF& newGeome
     if (isParent(changed) && sameExtent(newGeometry.width, oldGeometry.width)
         && sameExtent(newGeometry.height, oldGeometry.height))
         return;
-    updateFill();
-    updateCenterIn();
-    if (newGeometry.x != oldGeometry.x || newGeometry.width != oldGeometry.width)
+    // Only relations that use the changed item are re-applied (all of them when it is the
+    // anchored item itself), so a change does not ripple through unrelated siblings.
+    bool self = changed == m_item;
+    if (self || changed == m_fill)
+        updateFill();
+    if (self || changed == m_centerIn)
+        updateCenterIn();
+    if ((newGeometry.x != oldGeometry.x || newGeometry.width != oldGeometry.width)
+        && (self || usesTarget(LuAnchorLine::HorizontalMask, changed)))
         updateHorizontal();
-    if (newGeometry.y != oldGeometry.y || newGeometry.height != oldGeometry.height)
+    if ((newGeometry.y != oldGeometry.y || newGeometry.height != oldGeometry.height)
+        && (self || usesTarget(LuAnchorLine::VerticalMask, changed)))
         updateVertical();
+}
+
+bool LuAnchors::usesTarget(int orientationMask, const LuGraphicsItem* target) const
+{
+    for (int edge = LuAnchorLine::Left; edge <= LuAnchorLine::Baseline; edge <<= 1) {
+        if ((edge & orientationMask & m_usedAnchors) && m_lines[indexOf(edge)].item == target)
+            return true;
+    }
+    return false;
 }

@@ -138,6 +138,7 @@ private:
     void updateFill();
     void updateCenterIn();
     bool enterUpdate(int& counter, const char* loopMessage);
+    bool usesTarget(int orientationMask, const LuGraphicsItem* target) const;
     void reactToGeometry(LuGraphicsItem* changed, const LuRectF& newGeometry, const LuRectF& oldGeometry);
     void warn(const char* text) const;
 

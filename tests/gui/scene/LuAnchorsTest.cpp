@@ -209,6 +209,26 @@ TEST_F(LuAnchorsTest, AnItemFollowsTheSiblingItIsAnchoredTo)
     EXPECT_EQ(debug.text(), L"");
 }
 
+TEST_F(LuAnchorsTest, AParentResizeReachesEachSiblingOnceNotThroughTheChainBelowIt)
+{
+    // A column: each child spans the parent and sits below the previous one. A resize must
+    // not re-apply the children's horizontal anchors through their vertical neighbours (that
+    // nests once per child and overflows the stack for a long column).
+    const int count = 10000;
+    LuGraphicsItem* previous = nullptr;
+    for (int i = 0; i < count; ++i) {
+        LuGraphicsItem* c = child("row", LuRectF(0, 0, 10, 5));
+        LuAnchors* a = c->anchors();
+        a->setLeft(Line(parent.get(), Line::Left));
+        a->setRight(Line(parent.get(), Line::Right));
+        a->setTop(previous ? Line(previous, Line::Bottom) : Line(parent.get(), Line::Top));
+        previous = c;
+    }
+    parent->setWidth(123);
+    EXPECT_DOUBLE_EQ(previous->width(), 123);
+    EXPECT_DOUBLE_EQ(previous->y(), 5.0 * (count - 1));
+}
+
 TEST_F(LuAnchorsTest, CenterInRoundsOddExtentsUp)
 {
     struct Case {
