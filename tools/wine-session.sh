@@ -1,6 +1,7 @@
 # Sourced by the scripts that run Windows programs: the build's prefix, one persistent
 # wineserver for the whole session, ended when the script exits.
 # Expects $build (absolute build directory).
+: "${build:?wine-session.sh needs \$build}"
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEARCH=win32 HOME="$build/home"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -p
