@@ -43,6 +43,9 @@ public:
     LuVariant(int64_t v);
     LuVariant(uint64_t v);
     LuVariant(LuGraphicsItem* v);
+    // Text would silently become a bool; strings go through fromString.
+    LuVariant(const char*) = delete;
+    LuVariant(const wchar_t*) = delete;
     LuVariant(const LuRectF& v);
     LuVariant(const LuRect& v);
     LuVariant(const LuPointF& v);
@@ -103,7 +106,6 @@ private:
     static constexpr uint32_t InvalidBit = 0x80000000u;
     static constexpr uint32_t KeptBit = 0x40000000u;
 
-    bool holdsHeapCopy() const { return type() >= RectF && type() <= String; }
     void setType(uint32_t typeAndInvalidBit) { m_typeWord = (m_typeWord & KeptBit) | typeAndInvalidBit; }
     bool matches(Type code, bool* ok) const;
     void copyPayloadFrom(const LuVariant& other);
@@ -113,7 +115,6 @@ private:
     union Payload {
         int8_t i8;
         uint8_t u8;
-        bool b;
         int32_t i32;
         uint32_t u32;
         double d;
