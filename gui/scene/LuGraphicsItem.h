@@ -168,6 +168,8 @@ public:
 
     // Relations.
     LuItemEventHandler* eventHandler() const { return m_eventHandler; }
+    // Owned; the previous handler is deleted. The handler is told the item's enabled state
+    // (LuItemEventHandler::setItemEnabled) now and whenever it changes.
     void setEventHandler(LuItemEventHandler* handler);
     LuAnchors* anchors();
     void resetAnchors();
@@ -202,6 +204,7 @@ public:
     bool isDestroying() const { return hasState(Destroying); }
     int siblingIndex() const { return m_siblingIndex; }
     void setSiblingIndex(int index) { m_siblingIndex = index; }
+    // Only the scene sets this, from addItem and removeItem.
     void setScene(LuGraphicsScene* scene) { m_scene = scene; }
     void sortChildrenIfNeeded();
 
