@@ -114,5 +114,8 @@ int main()
         std::printf("notification alone: %5d idle listeners: %10.1f us per resize\n", sizes[s], bare[s] * 1e6);
     }
     std::printf("notification alone: 10000 / 1000 ratio %.2f\n", bare[1] / bare[0]);
+    double own[2] = { perRelayout[0] - bare[0], perRelayout[1] - bare[1] };
+    std::printf("anchors less notification: %.1f us and %.1f us, ratio %.2f\n", own[0] * 1e6, own[1] * 1e6,
+                own[1] / own[0]);
     return 0;
 }
