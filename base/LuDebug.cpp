@@ -9,6 +9,9 @@
 LuDebug::~LuDebug()
 {
     std::wstring text = m_stream.str();
+    // A text the console could not convert leaves the stream failed; that must not silence
+    // every later line.
+    std::wcout.clear();
     std::wcout << L"Debug: " << text << std::endl;
     text += L'\n';
     OutputDebugStringW(text.c_str());

@@ -24,8 +24,11 @@ TEST(LuDebug, DestructorWritesOneLineToStandardOutput)
         LuDebug() << "anchor" << LuString::fromUtf16(L"loop");
     }
     LuDebug() << "second";
+    // An earlier failure of the stream does not swallow the next line.
+    std::wcout.setstate(std::ios::badbit);
+    LuDebug() << "third";
     std::wcout.rdbuf(previous);
-    EXPECT_EQ(captured.str(), L"Debug: anchor loop \nDebug: second \n");
+    EXPECT_EQ(captured.str(), L"Debug: anchor loop \nDebug: second \nDebug: third \n");
 }
 
 } // namespace

@@ -332,6 +332,10 @@ TEST(MemoryPoolProcess, FunctionsServeFromTheProcessPool)
     mp_free(block);
     mp_free(nullptr);
     EXPECT_EQ(mp_size(nullptr), 0u);
+    // Faults of the process pool go to the message box and the debugger unless replaced.
+    MemoryPool::Reporter previous = MemoryPool::process().setReporter(&recordReport);
+    EXPECT_EQ(previous, &MemoryPool::defaultReporter);
+    MemoryPool::process().setReporter(previous);
 }
 
 TEST_F(MemoryPoolTest, ThreadsNeverShareABlock)
