@@ -39,6 +39,8 @@ private:
 std::wstring& formatStringV(std::wstring& result, const wchar_t* format, va_list args)
 {
     wchar_t buffer[SetupLog::FormatBufferSize] = {};
+    if (!format)
+        return result.assign(L"");
     int written = _vsnwprintf(buffer, SetupLog::FormatBufferSize - 1, format, args);
     if (written < 0 || written >= SetupLog::FormatBufferSize - 1)
         buffer[SetupLog::FormatBufferSize - 2] = 0;

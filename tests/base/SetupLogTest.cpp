@@ -126,6 +126,7 @@ TEST(SetupLogFormat, FormattedTextIsCutAt2046Characters)
     }
     std::wstring result;
     EXPECT_EQ(formatString(result, L"%s\\%s %d", L"c:\\a", L"b", 42), L"c:\\a\\b 42");
+    EXPECT_EQ(formatString(result, nullptr), L"");
 }
 
 TEST_F(SetupLogTest, NewFileStartsWithByteOrderMark)
