@@ -4,6 +4,7 @@
 #include "base/LuVariant.h"
 #include "gui/scene/LuGraphicsItem.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
