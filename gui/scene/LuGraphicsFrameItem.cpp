@@ -175,7 +175,12 @@ void LuGraphicsFrameItem::nextFrame()
     const int count = image.frameCount();
     if (count <= 1)
         return;
-    image.setActiveFrame((image.activeFrame() + 1) % count);
+    // A frame that shows for no time would leave the timer and stop the animation there.
+    for (int i = 0; i < count; ++i) {
+        image.setActiveFrame((image.activeFrame() + 1) % count);
+        if (image.currentFrameDelay() > 0)
+            break;
+    }
     LuFrameTimer::instance().registerItem(this, image.currentFrameDelay());
     update();
 }
