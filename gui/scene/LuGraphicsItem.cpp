@@ -628,18 +628,24 @@ void LuGraphicsItem::removeChangeListener(LuItemChangeListener* listener)
     listener->detached(this);
     eraseOne(m_changeListeners, listener);
     eraseOne(listener->m_items, this);
+    ++m_listenerRemovals;
 }
 
 // Listeners may detach (themselves or others) while being told; each is told only while it
-// is still attached.
+// is still attached. The search for that runs only once some listener has left, so a plain
+// notification stays linear in the number of listeners.
 void LuGraphicsItem::notifyListeners(int mask, const LuVariant& newValue, const LuVariant& oldValue)
 {
     if (m_changeListeners.empty())
         return;
     std::vector<LuItemChangeListener*> snapshot = m_changeListeners;
+    const unsigned removalsBefore = m_listenerRemovals;
     for (LuItemChangeListener* listener : snapshot) {
-        if ((listener->mask() & mask) && containsOne(m_changeListeners, listener))
-            listener->itemChanged(mask, this, newValue, oldValue);
+        if (!(listener->mask() & mask))
+            continue;
+        if (m_listenerRemovals != removalsBefore && !containsOne(m_changeListeners, listener))
+            continue;
+        listener->itemChanged(mask, this, newValue, oldValue);
     }
 }
 

@@ -239,6 +239,7 @@ private:
     LuString m_objectName;
     LuItemEventHandler* m_eventHandler = nullptr;
     std::vector<LuItemChangeListener*> m_changeListeners;
+    unsigned m_listenerRemovals = 0; // lets a notification skip the liveness search when none left
     LuAnchors* m_anchors = nullptr;
     uint8_t m_focusPolicy = 0;
     LuGraphicsItem* m_focusProxy = nullptr;
