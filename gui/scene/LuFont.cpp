@@ -3,6 +3,8 @@
 #include "gui/scene/LuGdiplusFont.h"
 #include "gui/scene/LuRenderSettings.h"
 
+#include <cmath>
+
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
@@ -57,7 +59,9 @@ LuRectF LuFont::boundingRect(const LuString& text) const
             && GdipMeasureString(graphics, text.constData(), text.length(), native.font(), &layout,
                                  native.format(), &box, nullptr, nullptr)
                 == Ok)
-            result = LuRectF(box.X, box.Y, box.Width, box.Height);
+            // Whole pixels: a layout box of exactly the measured width can wrap the last glyph
+            // (seen under Wine), and items sized from it sit on the pixel grid anyway.
+            result = LuRectF(box.X, box.Y, std::ceil(box.Width), std::ceil(box.Height));
         GdipDeleteGraphics(graphics);
     }
     DeleteDC(dc);

@@ -59,19 +59,33 @@ TEST_F(LuGraphicsSimpleTextItemTest, ColourAndTextChangesRepaint)
     EXPECT_TRUE(item->hasState(LuGraphicsItem::UpdatePending));
 }
 
-TEST_F(LuGraphicsSimpleTextItemTest, InksInsideItsRectangle)
+// The measured rectangle is the layout box it is drawn in: the text must stay on one line there.
+TEST_F(LuGraphicsSimpleTextItemTest, InksInsideItsRectangleOnOneLine)
 {
-    item->setText(text(L"已成功卸载Velora"));
-    item->setPos(10, 6);
-    ASSERT_GT(item->width(), 0);
-    LuBitmapSurface surface(LuPoint(240, 60));
-    LuPainter painter(&surface);
-    scene.drawItems(&painter, nullptr, LuRectF(0, 0, 240, 60));
-    const LuRect ink = painttest::inkedBounds(surface);
-    ASSERT_FALSE(ink.isEmpty());
-    const LuRect box = item->sceneBoundingRect().toAlignedRect();
-    EXPECT_TRUE(box.contains(ink)) << ink.left << "," << ink.top << " " << ink.right << "," << ink.bottom;
-    EXPECT_GT(ink.width(), box.width() / 2);
+    const LuString savedFamily = LuFont::defaultFont().family();
+    const wchar_t* families[] = {L"Microsoft YaHei", L"Liberation Sans"};
+    for (const wchar_t* family : families) {
+        for (int size : {12, 14, 16, 20}) {
+            scene.removeItem(item);
+            delete item;
+            LuFont::setDefaultFamily(text(family));
+            item = new LuGraphicsSimpleTextItem(nullptr, &scene);
+            item->setPointSize(size);
+            item->setText(text(L"已成功卸载Velora"));
+            item->setPos(10, 6);
+            ASSERT_GT(item->width(), 0);
+            LuBitmapSurface surface(LuPoint(300, 100));
+            LuPainter painter(&surface);
+            item->paint(&painter);
+            const LuRect ink = painttest::inkedBounds(surface);
+            ASSERT_FALSE(ink.isEmpty());
+            const LuRect box = item->rect().toAlignedRect();
+            EXPECT_TRUE(box.contains(ink)) << size << ": ink " << ink.left << "," << ink.top << " " << ink.right << ","
+                                           << ink.bottom << " box " << box.right << "," << box.bottom;
+            EXPECT_GT(ink.width(), box.width() * 3 / 4) << size;
+        }
+    }
+    LuFont::setDefaultFamily(savedFamily);
 }
 
 } // namespace
