@@ -67,8 +67,8 @@ void TavoFileCleaner::enterModuleFolder()
 
 void TavoFileCleaner::removeLink(const std::wstring& link)
 {
-    // A junction or folder link: remove the link, never what it points to.
-    if (RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str()))
+    // A junction or folder link: remove the link itself, never what it points to.
+    if (RemoveDirectoryW(link.c_str()))
         logPrint(L"TavoFileCleaner::_deleteDirectory, link %s removed, target not followed", link.c_str());
     else
         logPrint(L"TavoFileCleaner::_deleteDirectory, link %s not removed, target not followed, last error is %d",

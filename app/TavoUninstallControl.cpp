@@ -21,7 +21,9 @@ TavoUninstallControl::TavoUninstallControl(const std::wstring& commandLine)
 
 TavoUninstallControl::~TavoUninstallControl()
 {
-    // The core joins its workers first: they still call the bridge until they end.
+    // The workers call back into the core and the bridge until they end: join them while both
+    // still exist (reset() clears the pointer before the core's destructor runs).
+    m_core->stopWorkers();
     m_core.reset();
     m_ui.reset();
 }

@@ -40,10 +40,13 @@ TavoUninstallCore::TavoUninstallCore(TavoWorkerListener* listener)
 
 TavoUninstallCore::~TavoUninstallCore()
 {
+    stopWorkers();
+}
+
+void TavoUninstallCore::stopWorkers()
+{
     m_checker->stop();
-    m_checker.reset();
     m_cleaner->stop();
-    m_cleaner.reset();
 }
 
 void TavoUninstallCore::setPath(const std::wstring& path)

@@ -21,6 +21,9 @@ public:
     void setSilent(bool silent);
     bool isSilent() const { return m_silent; }
 
+    // Stops and joins both workers, checker first. The destructor does it as well.
+    void stopWorkers();
+
     void startCheck(bool threaded);
     void startClean(bool threaded);
 
