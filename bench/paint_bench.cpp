@@ -298,8 +298,6 @@ int main()
             surface.begin();
             floor.profile(surface.graphics());
             surface.end();
-            GdipDeleteGraphics(pg);
-            GdipDisposeImage(parg);
         }
         std::vector<double> sceneTimes;
         std::vector<double> floorTimes;
