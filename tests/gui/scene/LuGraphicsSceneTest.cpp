@@ -9,6 +9,7 @@
 #include "gui/scene/LuGraphicsItem.h"
 #include "gui/scene/LuGraphicsRectItem.h"
 #include "gui/scene/LuPainter.h"
+#include "gui/scene/LuRegion.h"
 #include "gui/scene/LuSceneListener.h"
 #include "gui/scene/LuSceneView.h"
 
@@ -416,6 +417,24 @@ TEST_F(LuGraphicsSceneTest, ClippingParentHidesChildrenOutsideItself)
 
     parent->setFlag(LuGraphicsItem::ItemClipsChildrenToShape, false);
     EXPECT_EQ(render()->pixel(12, 5), kBlue);
+}
+
+TEST_F(LuGraphicsSceneTest, ItemClippedToItsShapePaintsOnlyInside)
+{
+    LuGraphicsItem* item = rectItem(scene.get(), nullptr, LuRectF(2, 2, 10, 10));
+    rectItem(scene.get(), item, LuRectF(12, 0, 10, 10), kBlue);
+    item->setFlag(LuGraphicsItem::ItemClipsToShape);
+    item->setBoundingRect(LuRectF(0, 0, 4, 4));
+    auto bounded = render();
+    EXPECT_EQ(painttest::countPixels(*bounded, LuRect(0, 0, 39, 39), [](const LuColor& c) { return c == kRed; }), 16);
+    EXPECT_EQ(bounded->pixel(18, 8), kBlue) << "the children are not clipped by the item's own clip";
+
+    const LuRegion round(LuRect(0, 0, 9, 9), 8, 8);
+    item->setClipRegion(&round);
+    auto rounded = render();
+    EXPECT_EQ(rounded->pixel(2, 2).alpha, 0) << "the region, not the bounding rectangle, clips the item";
+    EXPECT_EQ(rounded->pixel(9, 9), kRed);
+    EXPECT_EQ(rounded->pixel(18, 8), kBlue);
 }
 
 TEST_F(LuGraphicsSceneTest, ExposedAreaAndNoContentsLimitWhatPaints)
