@@ -1,7 +1,7 @@
 #include "app/TavoFileCleaner.h"
 #include "app/TavoWorkerListener.h"
 #include "base/SetupLog.h"
-#include "support/AppTestPaths.h"
+#include "tests/app/support/AppTestPaths.h"
 
 #include <gtest/gtest.h>
 

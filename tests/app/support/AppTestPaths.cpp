@@ -1,4 +1,4 @@
-#include "AppTestPaths.h"
+#include "tests/app/support/AppTestPaths.h"
 
 #include <tlhelp32.h>
 
