@@ -21,17 +21,6 @@ uint16_t& guardOf(uint8_t* payload, size_t blockSize)
 }
 uint8_t*& nextFreeOf(uint8_t* payload) { return *reinterpret_cast<uint8_t**>(payload); }
 
-class Locker {
-public:
-    explicit Locker(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
-    ~Locker() { LeaveCriticalSection(&m_lock); }
-    Locker(const Locker&) = delete;
-    Locker& operator=(const Locker&) = delete;
-
-private:
-    CRITICAL_SECTION& m_lock;
-};
-
 } // namespace
 
 MemoryPool::MemoryPool(bool disabled, int maxChunks)
@@ -39,14 +28,12 @@ MemoryPool::MemoryPool(bool disabled, int maxChunks)
     , m_maxChunks(maxChunks < MaxChunks ? maxChunks : MaxChunks)
     , m_reporter(&MemoryPool::defaultReporter)
 {
-    InitializeCriticalSection(&m_lock);
 }
 
 MemoryPool::~MemoryPool()
 {
     for (int i = 0; i < m_chunkCount; ++i)
         VirtualFree(m_chunks[i].base, 0, MEM_RELEASE);
-    DeleteCriticalSection(&m_lock);
 }
 
 MemoryPool& MemoryPool::process()
@@ -98,7 +85,7 @@ void MemoryPool::defaultReporter(const wchar_t* message)
 
 MemoryPool::Reporter MemoryPool::setReporter(Reporter reporter)
 {
-    Locker locker(m_lock);
+    CriticalSection::Locker locker(m_lock);
     Reporter previous = m_reporter;
     m_reporter = reporter ? reporter : &MemoryPool::defaultReporter;
     return previous;
@@ -140,15 +127,17 @@ bool MemoryPool::isPoolBlockLocked(const uint8_t* payload) const
         return false;
     const Chunk& chunk = m_chunks[index];
     const uint8_t* header = payload - 2;
-    if (header < chunk.base || header >= chunk.base + chunk.size)
+    size_t stride = chunk.blockSize + 4;
+    // Only the starts of carved blocks count: a pointer into a payload, or into the unused
+    // tail of a chunk, is not a block of ours.
+    if (header < chunk.base + 2 || header + stride >= chunk.base + chunk.size)
         return false;
-    // Only block starts count: a pointer into a payload is not a block of ours.
-    return size_t(header - chunk.base - 2) % (chunk.blockSize + 4) == 0;
+    return size_t(header - chunk.base - 2) % stride == 0;
 }
 
 bool MemoryPool::isPoolBlock(const void* block)
 {
-    Locker locker(m_lock);
+    CriticalSection::Locker locker(m_lock);
     return isPoolBlockLocked(static_cast<const uint8_t*>(block));
 }
 
@@ -217,7 +206,7 @@ void* MemoryPool::alloc(size_t size)
         return ::malloc(size);
     void* block;
     {
-        Locker locker(m_lock);
+        CriticalSection::Locker locker(m_lock);
         block = takeBlock(sizeClassOf(size));
     }
     return block ? block : ::malloc(size);
@@ -231,7 +220,7 @@ void MemoryPool::free(void* block)
         ::free(block);
         return;
     }
-    Locker locker(m_lock);
+    CriticalSection::Locker locker(m_lock);
     auto* payload = static_cast<uint8_t*>(block);
     if (!isPoolBlockLocked(payload)) {
         ::free(block);
@@ -256,7 +245,7 @@ size_t MemoryPool::size(void* block)
         return 0;
     if (m_disabled)
         return ::_msize(block);
-    Locker locker(m_lock);
+    CriticalSection::Locker locker(m_lock);
     auto* payload = static_cast<uint8_t*>(block);
     if (!isPoolBlockLocked(payload))
         return ::_msize(block);
@@ -269,7 +258,7 @@ void* MemoryPool::realloc(void* block, size_t size)
     if (m_disabled)
         return ::realloc(block, size ? size : 1);
     if (block) {
-        Locker locker(m_lock);
+        CriticalSection::Locker locker(m_lock);
         auto* payload = static_cast<uint8_t*>(block);
         if (!isPoolBlockLocked(payload)) {
             if (void* resized = ::realloc(block, size ? size : 1))

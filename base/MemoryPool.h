@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/CriticalSection.h"
+
 #include <windows.h>
 
 // Process-wide small-block allocator: thirteen size classes up to 256 bytes carved from large
@@ -75,7 +77,7 @@ private:
     void markRegions(const uint8_t* base, size_t size);
     bool regionMarked(const void* address) const;
 
-    CRITICAL_SECTION m_lock;
+    CriticalSection m_lock;
     bool m_disabled;
     int m_maxChunks;
     Reporter m_reporter;

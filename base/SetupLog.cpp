@@ -23,17 +23,6 @@ std::wstring withBackslash(const std::wstring& folder)
     return folder + L'\\';
 }
 
-class Locker {
-public:
-    explicit Locker(CRITICAL_SECTION& lock) : m_lock(lock) { EnterCriticalSection(&m_lock); }
-    ~Locker() { LeaveCriticalSection(&m_lock); }
-    Locker(const Locker&) = delete;
-    Locker& operator=(const Locker&) = delete;
-
-private:
-    CRITICAL_SECTION& m_lock;
-};
-
 } // namespace
 
 std::wstring& formatStringV(std::wstring& result, const wchar_t* format, va_list args)
@@ -70,7 +59,6 @@ SetupLog::SetupLog() : SetupLog(appDataLogFolder()) {}
 
 SetupLog::SetupLog(const std::wstring& folder) : m_folder(withBackslash(folder))
 {
-    InitializeCriticalSection(&m_lock);
     SHCreateDirectory(nullptr, m_folder.c_str());
     formatString(m_fullPath, L"%s%s", m_folder.c_str(), DefaultFileName);
 }
@@ -78,12 +66,11 @@ SetupLog::SetupLog(const std::wstring& folder) : m_folder(withBackslash(folder))
 SetupLog::~SetupLog()
 {
     closeFile();
-    DeleteCriticalSection(&m_lock);
 }
 
 void SetupLog::setFileName(const wchar_t* name)
 {
-    Locker locker(m_lock);
+    CriticalSection::Locker locker(m_lock);
     m_fullPath = m_folder + (name ? name : L"");
 }
 
@@ -114,7 +101,7 @@ void SetupLog::writeLine(const wchar_t* message)
     SYSTEMTIME now;
     GetLocalTime(&now);
     std::wstring line = formatLine(now, message);
-    Locker locker(m_lock);
+    CriticalSection::Locker locker(m_lock);
     if (ensureOpen())
         writeBytes(line.data(), DWORD(line.size() * sizeof(wchar_t)));
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/CriticalSection.h"
+
 #include <windows.h>
 
 // The uninstaller's log file: UTF-16LE with a byte-order mark, one time-stamped line per
@@ -50,7 +52,7 @@ private:
     int32_t m_opened = 0;
     std::wstring m_fullPath;
     std::wstring m_folder;
-    CRITICAL_SECTION m_lock;
+    CriticalSection m_lock;
 };
 
 // Formats into a 2048-unit buffer (at most 2046 characters survive) and assigns to result.
