@@ -305,6 +305,50 @@ TEST_F(LuGraphicsSceneTest, TabStartsAtTheChainStart)
     EXPECT_EQ(scene->focusItem(), first);
 }
 
+// Siblings in one focus ring, as widgets chain themselves.
+class RingItem : public LuGraphicsRectItem {
+public:
+    LuGraphicsItem* nextInFocusChain() override { return next; }
+    LuGraphicsItem* previousInFocusChain() override { return previous; }
+    RingItem* next = this;
+    RingItem* previous = this;
+};
+
+TEST_F(LuGraphicsSceneTest, TabWalksTheRingOfSiblingsAndStopsWhereItWraps)
+{
+    RingItem* ring[4];
+    for (RingItem*& item : ring) {
+        item = new RingItem();
+        item->setFlag(LuGraphicsItem::ItemIsFocusable);
+        item->setFocusPolicy(LuGraphicsItem::TabFocus);
+    }
+    for (int i = 0; i < 4; ++i) {
+        ring[i]->next = ring[(i + 1) % 4];
+        ring[i]->previous = ring[(i + 3) % 4];
+        scene->addItem(ring[i]);
+    }
+    ring[2]->setEnabled(false); // skipped
+    ASSERT_EQ(scene->roleItem(LuGraphicsScene::TabFocusFirstRole), ring[0]);
+
+    const struct {
+        bool next;
+        bool moved;
+        RingItem* focus;
+    } steps[] = {
+        {true, true, ring[0]},  // no focus yet: the chain start
+        {true, true, ring[1]},  // a sibling, not a descendant, takes it
+        {true, true, ring[3]},  // past the disabled one
+        {true, false, ring[3]}, // the next one is the start again: focus may leave the window
+        {false, true, ring[1]},
+        {false, true, ring[0]},
+        {false, false, ring[0]}, // going back past the start wraps too
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(scene->focusNextPrevChild(step.next), step.moved);
+        EXPECT_EQ(scene->focusItem(), step.focus);
+    }
+}
+
 TEST_F(LuGraphicsSceneTest, MouseGrabStack)
 {
     LuGraphicsItem* a = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
