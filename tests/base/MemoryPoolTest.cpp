@@ -140,29 +140,39 @@ TEST_F(MemoryPoolTest, DoubleFreeIsReportedAndNotLinkedTwice)
 
 TEST_F(MemoryPoolTest, GuardOverwriteIsReported)
 {
+    // What meets the block after one byte was written at writeOffset of a 24-byte request.
+    enum class Then { Free, HandOutAgain, ResizeInPlace };
     struct Case {
         const char* name;
-        size_t writeOffset; // one byte written at this offset of a 24-byte request
-        bool overwriteWhileFree;
+        size_t writeOffset;
+        Then then;
         const wchar_t* report; // nullptr: none
     };
     const Case cases[] = {
-        { "last byte of the block", 23, false, nullptr },
-        { "past the block, freed", 24, false, L"mp_free - detect block %ls corrupt!" },
-        { "past the block, handed out again", 24, true, L"mp_alloc - detect block %ls corrupt!" },
+        { "last byte of the block", 23, Then::Free, nullptr },
+        { "past the block, freed", 24, Then::Free, L"mp_free - detect block %ls corrupt!" },
+        { "past the block, handed out again", 24, Then::HandOutAgain, L"mp_alloc - detect block %ls corrupt!" },
+        { "past the block, resized in place", 24, Then::ResizeInPlace, L"mp_free - detect block %ls corrupt!" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         usePool(std::make_unique<MemoryPool>());
         g_reports.clear();
         auto* block = static_cast<unsigned char*>(pool->alloc(24));
-        if (c.overwriteWhileFree) {
+        switch (c.then) {
+        case Then::Free:
+            block[c.writeOffset] = 0x11;
+            pool->free(block);
+            break;
+        case Then::HandOutAgain:
             pool->free(block);
             block[c.writeOffset] = 0x11;
             EXPECT_EQ(pool->alloc(24), block);
-        } else {
+            break;
+        case Then::ResizeInPlace:
             block[c.writeOffset] = 0x11;
-            pool->free(block);
+            EXPECT_EQ(pool->realloc(block, 20), block);
+            break;
         }
         if (!c.report) {
             EXPECT_TRUE(g_reports.empty());
@@ -173,10 +183,10 @@ TEST_F(MemoryPoolTest, GuardOverwriteIsReported)
         swprintf(expected, 80, c.report, hexAddress(block).c_str());
         EXPECT_EQ(g_reports[0], expected);
         // The guard is rewritten, so the block goes on without further reports.
-        if (c.overwriteWhileFree)
-            pool->free(block);
-        else
+        if (c.then == Then::Free)
             EXPECT_EQ(pool->alloc(24), block);
+        else
+            pool->free(block);
         EXPECT_EQ(g_reports.size(), 1u);
     }
 }
@@ -235,6 +245,9 @@ TEST_F(MemoryPoolTest, ForeignPointersAreNotPoolBlocks)
         { "null", nullptr },
         { "unaligned", pooled + 1 },
         { "inside a payload", pooled + 8 },
+        // The first block opens the chunk; 1927 blocks of 64 bytes fit in it, and a header
+        // after them would lie in the chunk's unused tail.
+        { "past the last block", pooled + 1927 * 68 },
         { "stack", &onStack },
         { "heap", heap },
         { "unmapped", reinterpret_cast<void*>(0x10) },
