@@ -241,6 +241,9 @@ LuString LuString::mid(int pos, int n) const
 
 LuString LuString::toUpper() const
 {
+    // Nothing to change: a share keeps a null string null.
+    if (isEmpty())
+        return *this;
     LuString result = fromUtf16(d->data, d->length);
     for (int i = 0; i < result.d->length; ++i) {
         wchar_t& c = result.d->data[i];

@@ -313,6 +313,7 @@ TEST(LuString, ToUpperChangesOnlyTheCopy)
     EXPECT_EQ(W(upper), L"ABC-XYZ-\x00E9-Z");
     EXPECT_EQ(W(source), L"abc-XYZ-\x00E9-z");
     EXPECT_EQ(W(sharer), L"abc-XYZ-\x00E9-z");
+    EXPECT_TRUE(LuString().toUpper().isNull());
 }
 
 TEST(LuString, Number)
