@@ -307,21 +307,8 @@ int32_t LuVariant::toInt(bool* ok) const
 
 uint32_t LuVariant::toUInt(bool* ok) const
 {
-    uint32_t value = 0;
-    switch (type()) {
-    case Int8: value = uint32_t(int32_t(m_payload.i8)); break;
-    case UInt8:
-    case Bool: value = m_payload.u8; break;
-    case Int: value = uint32_t(m_payload.i32); break;
-    case Double: value = truncateToLow32(m_payload.d); break;
-    case Float: value = truncateToLow32(m_payload.f); break;
-    case Int64:
-    case UInt64: value = uint32_t(m_payload.u64); break;
-    default: return uintValue(ok);
-    }
-    if (ok)
-        *ok = true;
-    return value;
+    // The same bits as toInt for every code: Int and UInt both convert, the rest match.
+    return uint32_t(toInt(ok));
 }
 
 float LuVariant::toFloat(bool* ok) const

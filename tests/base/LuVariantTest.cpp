@@ -241,6 +241,9 @@ TEST(LuVariant, NumericConversions)
     } cases[] = {
         {"double 2.9", LuVariant(2.9), 2.9, 2, 2u, true},
         {"double -2.9", LuVariant(-2.9), -2.9, -2, 0xFFFFFFFEu, true},
+        {"double 3e9, low 32 bits", LuVariant(3e9), 3e9, int32_t(0xB2D05E00u), 3000000000u, true},
+        {"double beyond 64 bits", LuVariant(1e30), 1e30, 0, 0u, true},
+        {"float -3e9", LuVariant(-3e9f), -3e9, int32_t(0x4D2FA200u), 0x4D2FA200u, true},
         {"float 3.75", LuVariant(3.75f), 3.75, 3, 3u, true},
         {"int8 -128", LuVariant::fromInt8(-128), -128, -128, 0xFFFFFF80u, true},
         {"uint8 255", LuVariant::fromUInt8(255), 255, 255, 255u, true},
