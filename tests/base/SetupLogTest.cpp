@@ -210,6 +210,50 @@ TEST_F(SetupLogTest, FolderAtTheLogPathIsRetriedSilently)
     EXPECT_NE(text.find(L"] kept\r\n"), std::wstring::npos);
 }
 
+// A file counts as existing only when its last-write time has a DOS date and time; one that
+// does not (before 1980) is taken for missing, so CREATE_NEW fails and nothing is written.
+TEST_F(SetupLogTest, ExistenceNeedsALastWriteTimeWithADosDate)
+{
+    struct Case {
+        const char* name;
+        WORD lastWriteYear; // 0: leave the file's time as it is
+        bool exists;
+    };
+    const Case cases[] = {
+        { "written now", 0, true },
+        { "written in 1980", 1980, true },
+        { "written in 1975", 1975, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.reset();
+        SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+        const std::string existing = ByteOrderMark + "ol";
+        writeFile(logPath(), existing);
+        if (c.lastWriteYear) {
+            SYSTEMTIME time = { c.lastWriteYear, 6, 0, 15, 12, 0, 0, 0 };
+            FILETIME stamp;
+            ASSERT_TRUE(SystemTimeToFileTime(&time, &stamp));
+            HANDLE file = CreateFileW(logPath().c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &stamp));
+            CloseHandle(file);
+        }
+        EXPECT_EQ(SetupLog::fileExists(logPath()), c.exists);
+
+        SetupLog& setupLog = openLog();
+        setupLog.writeLine(L"line");
+        EXPECT_EQ(setupLog.isOpen(), c.exists);
+        log.reset();
+        std::string bytes = readFile(logPath());
+        if (c.exists)
+            EXPECT_EQ(unitsOf(bytes, bytes.size() - 12), L"line\r\n");
+        else
+            EXPECT_EQ(bytes, existing);
+    }
+}
+
 TEST_F(SetupLogTest, FileNameChosenAfterTheFirstLineHasNoEffect)
 {
     SetupLog& setupLog = openLog();
