@@ -1,20 +1,12 @@
 #include "gui/core/LuClassRegistry.h"
 
 #include "gui/core/LuClassRecord.h"
-
-#include <atomic>
+#include "gui/core/LuSharedInstance.h"
 
 LuClassRegistry& LuClassRegistry::instance()
 {
     static std::atomic<LuClassRegistry*> s_instance { nullptr };
-    LuClassRegistry* existing = s_instance.load(std::memory_order_acquire);
-    if (existing)
-        return *existing;
-    LuClassRegistry* created = new LuClassRegistry;
-    if (s_instance.compare_exchange_strong(existing, created, std::memory_order_acq_rel))
-        return *created;
-    delete created;
-    return *existing;
+    return luSharedInstance(s_instance, [] { return new LuClassRegistry; });
 }
 
 const LuClassRecord* LuClassRegistry::findByName(const LuString& name) const

@@ -1,18 +1,11 @@
 #include "gui/core/LuDeferredDeleter.h"
 
-#include <atomic>
+#include "gui/core/LuSharedInstance.h"
 
 LuDeferredDeleter& LuDeferredDeleter::instance()
 {
     static std::atomic<LuDeferredDeleter*> s_instance { nullptr };
-    LuDeferredDeleter* existing = s_instance.load(std::memory_order_acquire);
-    if (existing)
-        return *existing;
-    LuDeferredDeleter* created = new LuDeferredDeleter;
-    if (s_instance.compare_exchange_strong(existing, created, std::memory_order_acq_rel))
-        return *created;
-    delete created;
-    return *existing;
+    return luSharedInstance(s_instance, [] { return new LuDeferredDeleter; });
 }
 
 LuDeferredDeleter::LuDeferredDeleter()

@@ -24,7 +24,6 @@ public:
     ~LuEventSignalDispatch() override = default;
 
     LuGraphicsItem* owner() const { return m_owner; }
-    void setOwner(LuGraphicsItem* owner) { m_owner = owner; }
 
     template<class R, class M>
     void connect(const LuClassRecord* eventClass, R* receiver, void (M::*method)(LuGraphicsItem*, LuEvent*))

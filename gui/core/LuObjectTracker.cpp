@@ -1,7 +1,8 @@
 #include "gui/core/LuObjectTracker.h"
 
+#include "gui/core/LuSharedInstance.h"
+
 #include <algorithm>
-#include <atomic>
 
 namespace {
 std::atomic<LuObjectTracker*> s_tracker { nullptr };
@@ -15,14 +16,7 @@ struct TrackerReaper {
 
 LuObjectTracker& LuObjectTracker::instance()
 {
-    LuObjectTracker* existing = s_tracker.load(std::memory_order_acquire);
-    if (existing)
-        return *existing;
-    LuObjectTracker* created = new LuObjectTracker;
-    if (s_tracker.compare_exchange_strong(existing, created, std::memory_order_acq_rel))
-        return *created;
-    delete created;
-    return *existing;
+    return luSharedInstance(s_tracker, [] { return new LuObjectTracker; });
 }
 
 LuObjectTracker* LuObjectTracker::existing()

@@ -1,8 +1,7 @@
 #include "gui/core/LuTimerServiceWindow.h"
 
+#include "gui/core/LuSharedInstance.h"
 #include "gui/core/LuTimer.h"
-
-#include <atomic>
 
 namespace {
 const wchar_t ClassName[] = L"LuTimerServiceWindow";
@@ -13,14 +12,7 @@ const UINT ClassStyle = 0x000B;
 LuTimerServiceWindow& LuTimerServiceWindow::instance()
 {
     static std::atomic<LuTimerServiceWindow*> s_instance { nullptr };
-    LuTimerServiceWindow* existing = s_instance.load(std::memory_order_acquire);
-    if (existing)
-        return *existing;
-    LuTimerServiceWindow* created = new LuTimerServiceWindow;
-    if (s_instance.compare_exchange_strong(existing, created, std::memory_order_acq_rel))
-        return *created;
-    delete created;
-    return *existing;
+    return luSharedInstance(s_instance, [] { return new LuTimerServiceWindow; });
 }
 
 int LuTimerServiceWindow::startTimer(LuTimer* timer, int intervalMs)
