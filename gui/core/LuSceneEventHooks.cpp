@@ -1,7 +1,17 @@
 #include "gui/core/LuSceneEventHooks.h"
 
 #include "base/LuString.h"
+#include "gui/core/LuClassRegistry.h"
 #include "gui/scene/LuGraphicsItem.h"
+
+namespace {
+// The widget classes live above this layer, so their records are found by name, once: every
+// class is registered before the entry point.
+const LuClassRecord* registeredRecord(const char* className)
+{
+    return LuClassRegistry::instance().findByName(LuString::fromUtf8(className));
+}
+}
 
 LuSceneEventHooks& luSceneEventHooks()
 {
@@ -50,7 +60,8 @@ bool luItemIsWidget(const LuGraphicsItem* item)
     if (!item)
         return false;
     auto hook = luSceneEventHooks().isWidget;
-    return hook ? hook(item) : item->inherits(LuString::fromUtf8("LuWidgetItem"));
+    static const LuClassRecord* widgetRecord = registeredRecord("LuWidgetItem");
+    return hook ? hook(item) : item->isKindOf(widgetRecord);
 }
 
 bool luItemIsFrameWindow(const LuGraphicsItem* item)
@@ -58,5 +69,6 @@ bool luItemIsFrameWindow(const LuGraphicsItem* item)
     if (!item)
         return false;
     auto hook = luSceneEventHooks().isFrameWindow;
-    return hook ? hook(item) : item->inherits(LuString::fromUtf8("LuFrameWindow"));
+    static const LuClassRecord* frameWindowRecord = registeredRecord("LuFrameWindow");
+    return hook ? hook(item) : item->isKindOf(frameWindowRecord);
 }

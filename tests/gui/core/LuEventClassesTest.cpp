@@ -202,7 +202,9 @@ TEST(LuEventClassesTest, CopyTakesFlagsReferencesDepthsPositionsAndOwnFields)
 
 TEST(LuEventClassesTest, DerivedEventsTakeThePointerPartOfTheirMouseEvent)
 {
+    LuRttiObject viewStandIn;
     LuMouseUpEvent release;
+    release.view = &viewStandIn;
     release.accept();
     release.screenPos = LuPoint(100, 200);
     release.scenePos = LuPoint(10, 20);
@@ -225,6 +227,8 @@ TEST(LuEventClassesTest, DerivedEventsTakeThePointerPartOfTheirMouseEvent)
     EXPECT_EQ(end.screenPos.x, 100);
     EXPECT_EQ(end.scenePos.y, 20);
     EXPECT_EQ(end.button, LuMouseEvent::LeftButton);
+    // The drag goes back out through the view the press came in by.
+    EXPECT_EQ(end.view.get(), &viewStandIn);
 }
 
 // Sets the thread's keyboard state for the duration of a test, then restores it.
