@@ -2,15 +2,11 @@
 
 #include "gui/animation/LuAbstractAnimation.h"
 #include "gui/core/LuPropertyRegistry.h"
+#include "gui/core/LuWeakRef.h"
 #include "gui/scene/LuAnchors.h"
 #include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuItemChangeListener.h"
 #include "gui/scene/LuRegion.h"
-
-#if __has_include("gui/core/LuItemEventHandler.h")
-#include "gui/core/LuItemEventHandler.h"
-#define LU_HAVE_ITEM_EVENT_HANDLER 1
-#endif
 
 #include <algorithm>
 #include <unordered_map>
@@ -90,9 +86,7 @@ LuGraphicsItem::~LuGraphicsItem()
 
     delete m_clipRegion;
     m_clipRegion = nullptr;
-#ifdef LU_HAVE_ITEM_EVENT_HANDLER
     delete m_eventHandler;
-#endif
     m_eventHandler = nullptr;
     while (!m_changeListeners.empty())
         removeChangeListener(m_changeListeners.back());
@@ -514,7 +508,6 @@ void LuGraphicsItem::setEnabled(bool enabled)
         return;
     setState(Enabled, enabled);
     update();
-    tellHandlerEnabled();
 }
 
 void LuGraphicsItem::setOpacity(double opacity)
@@ -552,23 +545,12 @@ void LuGraphicsItem::setClipRegion(const LuRegion* region)
 
 // --- Relations ----------------------------------------------------------------------------
 
-void LuGraphicsItem::setEventHandler(LuItemEventHandler* handler)
+void LuGraphicsItem::setEventHandler(LuRttiObject* handler)
 {
     if (handler == m_eventHandler)
         return;
-#ifdef LU_HAVE_ITEM_EVENT_HANDLER
     delete m_eventHandler;
-#endif
     m_eventHandler = handler;
-    tellHandlerEnabled();
-}
-
-void LuGraphicsItem::tellHandlerEnabled()
-{
-#ifdef LU_HAVE_ITEM_EVENT_HANDLER
-    if (m_eventHandler)
-        m_eventHandler->setItemEnabled(isEnabled());
-#endif
 }
 
 LuAnchors* LuGraphicsItem::anchors()
@@ -694,13 +676,19 @@ void LuGraphicsItem::removeAnimation(LuAbstractAnimation* animation)
     eraseOne(m_animations, animation);
 }
 
+// Stopping may destroy an animation (its updateState may delete it), which takes it off this
+// list; a survivor still attached here is detached. Either way the list shrinks each round.
 void LuGraphicsItem::stopAnimations()
 {
-    std::vector<LuAbstractAnimation*> running = m_animations;
-    for (LuAbstractAnimation* animation : running) {
+    while (!m_animations.empty()) {
+        LuAbstractAnimation* animation = m_animations.front();
+        LuWeakRef alive(animation);
         animation->stop();
+        if (!alive.get())
+            continue;
         if (animation->targetItem() == this)
             animation->setTargetItem(nullptr);
+        else
+            removeAnimation(animation);
     }
-    m_animations.clear();
 }

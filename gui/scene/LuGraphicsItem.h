@@ -16,7 +16,6 @@ class LuAnchors;
 class LuClassRecord;
 class LuGraphicsScene;
 class LuItemChangeListener;
-class LuItemEventHandler;
 class LuPainter;
 class LuRegion;
 
@@ -167,10 +166,10 @@ public:
     void setClipRegion(const LuRegion* region);
 
     // Relations.
-    LuItemEventHandler* eventHandler() const { return m_eventHandler; }
-    // Owned; the previous handler is deleted. The handler is told the item's enabled state
-    // (LuItemEventHandler::setItemEnabled) now and whenever it changes.
-    void setEventHandler(LuItemEventHandler* handler);
+    // The item's event handler, owned: setting another deletes the previous one, and the
+    // item deletes its handler when it dies.
+    LuRttiObject* eventHandler() const { return m_eventHandler; }
+    void setEventHandler(LuRttiObject* handler);
     LuAnchors* anchors();
     void resetAnchors();
     LuGraphicsItem* focusProxy() const { return m_focusProxy; }
@@ -220,7 +219,6 @@ private:
     void notifyListeners(int mask, const LuVariant& newValue, const LuVariant& oldValue);
     void finishGeometryChange(const LuRectF& oldGeometry);
     void enterPendingList();
-    void tellHandlerEnabled();
     int nextChildIndex() const;
 
     uint32_t m_itemFlags = 0;
@@ -237,7 +235,7 @@ private:
     int m_siblingIndex = -1;
     double m_zValue = 0.0;
     LuString m_objectName;
-    LuItemEventHandler* m_eventHandler = nullptr;
+    LuRttiObject* m_eventHandler = nullptr;
     std::vector<LuItemChangeListener*> m_changeListeners;
     unsigned m_listenerRemovals = 0; // lets a notification skip the liveness search when none left
     LuAnchors* m_anchors = nullptr;

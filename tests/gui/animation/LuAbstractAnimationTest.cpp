@@ -184,6 +184,27 @@ TEST(LuAbstractAnimation, AnimationDestroyedByUpdateStateIsNotTouchedAfterwards)
     EXPECT_FALSE(ref.isAlive());
 }
 
+TEST(LuAbstractAnimation, ItemStoppingAnAnimationThatDeletesItselfDetachesTheRest)
+{
+    bool destroyed = false;
+    auto* selfDeleting = new SelfDeletingAnimation;
+    selfDeleting->destroyed = &destroyed;
+    RecordingAnimation other;
+    selfDeleting->setDuration(100);
+    other.setDuration(100);
+    LuGraphicsItem item;
+    selfDeleting->setTargetItem(&item);
+    other.setTargetItem(&item);
+    selfDeleting->start();
+    other.start();
+
+    item.stopAnimations();
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(item.animations().empty());
+    EXPECT_EQ(other.state(), LuAbstractAnimation::Stopped);
+    EXPECT_EQ(other.targetItem(), nullptr);
+}
+
 TEST(LuAbstractAnimation, TargetItemListsTheAnimationAndHearsOfChanges)
 {
     LuGraphicsItem first;

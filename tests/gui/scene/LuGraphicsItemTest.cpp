@@ -555,6 +555,62 @@ TEST(LuGraphicsItem, DestructionOrder)
     EXPECT_EQ(watcher.detachedCount, 5);
 }
 
+TEST(LuGraphicsItem, DyingItemIgnoresMovesFromItsListeners)
+{
+    std::vector<Note> log;
+    LuGraphicsItem* item = named(new LuGraphicsItem(), "item");
+    item->setPos(LuPointF(5, 6));
+    RecordingListener watcher(&log, "watcher",
+                              LuItemChangeListener::DestroyedMask | LuItemChangeListener::PositionMask);
+    item->addChangeListener(&watcher);
+    LuPointF seen;
+    watcher.onChange = [&](int mask, LuGraphicsItem* dying) {
+        if (mask != LuItemChangeListener::DestroyedMask)
+            return;
+        dying->setPos(LuPointF(50, 60));
+        dying->setX(70);
+        seen = dying->pos();
+    };
+
+    delete item;
+    EXPECT_EQ(seen, LuPointF(5, 6)) << seen;
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].what, "watcher destroyed item");
+}
+
+namespace {
+
+// Tells whether it is still alive.
+class Handler : public LuRttiObject {
+public:
+    explicit Handler(bool* alive) : m_alive(alive) { *m_alive = true; }
+    ~Handler() override { *m_alive = false; }
+
+private:
+    bool* m_alive;
+};
+
+} // namespace
+
+TEST(LuGraphicsItem, OwnsItsEventHandler)
+{
+    bool firstAlive = false;
+    bool secondAlive = false;
+    LuGraphicsItem* item = new LuGraphicsItem();
+    Handler* first = new Handler(&firstAlive);
+    item->setEventHandler(first);
+    item->setEventHandler(first);  // the same one again is kept
+    EXPECT_TRUE(firstAlive);
+    EXPECT_EQ(item->eventHandler(), first);
+
+    item->setEventHandler(new Handler(&secondAlive));
+    EXPECT_FALSE(firstAlive);
+    EXPECT_TRUE(secondAlive);
+
+    delete item;
+    EXPECT_FALSE(secondAlive);
+}
+
 TEST(LuGraphicsItem, DestroyedItemStopsAndReleasesItsAnimations)
 {
     LuGraphicsItem* item = new LuGraphicsItem();
