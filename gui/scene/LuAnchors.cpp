@@ -207,44 +207,37 @@ void LuAnchors::setAnchor(int edge, const LuAnchorLine& line)
 
 void LuAnchors::setFill(LuGraphicsItem* target)
 {
-    if (target == m_fill)
-        return;
-    if (target == m_item) {
-        warn("Cannot anchor item to self.");
-        return;
-    }
-    if (target && !isParent(target) && !isSibling(target)) {
-        warn("Cannot anchor to an item that isn't a parent or sibling.");
-        return;
-    }
-    LuGraphicsItem* old = m_fill;
-    m_fill = target;
-    if (target)
-        retain(target);
-    if (old)
-        release(old);
-    updateFill();
+    if (replaceRelation(m_fill, target))
+        updateFill();
 }
 
 void LuAnchors::setCenterIn(LuGraphicsItem* target)
 {
-    if (target == m_centerIn)
-        return;
+    if (replaceRelation(m_centerIn, target))
+        updateCenterIn();
+}
+
+// Points a whole-item relation (fill or centerIn) at target, or clears it for none; false when
+// the request is refused or changes nothing.
+bool LuAnchors::replaceRelation(LuGraphicsItem*& relation, LuGraphicsItem* target)
+{
+    if (target == relation)
+        return false;
     if (target == m_item) {
         warn("Cannot anchor item to self.");
-        return;
+        return false;
     }
     if (target && !isParent(target) && !isSibling(target)) {
         warn("Cannot anchor to an item that isn't a parent or sibling.");
-        return;
+        return false;
     }
-    LuGraphicsItem* old = m_centerIn;
-    m_centerIn = target;
+    LuGraphicsItem* old = relation;
+    relation = target;
     if (target)
         retain(target);
     if (old)
         release(old);
-    updateCenterIn();
+    return true;
 }
 
 void LuAnchors::setOffset(int index, double v)

@@ -119,6 +119,7 @@ private:
     bool checkTarget(int edge, const LuAnchorLine& line) const;
     bool checkCombination(int orientationMask) const;
 
+    bool replaceRelation(LuGraphicsItem*& relation, LuGraphicsItem* target);
     void setOffset(int index, double v);
     void retain(LuGraphicsItem* target);
     void release(LuGraphicsItem* target);

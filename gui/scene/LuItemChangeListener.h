@@ -31,7 +31,6 @@ public:
     virtual void detached(LuGraphicsItem* item);
 
     int mask() const { return m_mask; }
-    void setMask(int mask) { m_mask = mask; }
     const std::vector<LuGraphicsItem*>& observedItems() const { return m_items; }
     bool isObserving(const LuGraphicsItem* item) const;
 

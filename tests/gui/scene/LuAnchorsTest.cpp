@@ -175,6 +175,26 @@ TEST_F(LuAnchorsTest, EdgesToSiblingsAndParentInEveryPairing)
               a->setVerticalCenter(Line(s, Line::VCenter));
           },
           LuRectF(0, 43, 20, 10) },
+        { "right and hcenter to the parent: twice the half width",
+          [](LuAnchors* a, LuGraphicsItem* p, LuGraphicsItem*) {
+              a->setRightMargin(10);
+              a->setRight(Line(p, Line::Right));
+              a->setHorizontalCenter(Line(p, Line::HCenter));
+          },
+          LuRectF(10, 0, 280, 10) }, // width 2 x (290 - 150), x = 300 - 280 - 10
+        { "hcenter alone, odd width rounds the item's centre up",
+          [](LuAnchors* a, LuGraphicsItem* p, LuGraphicsItem*) {
+              a->item()->setWidth(21);
+              a->setHorizontalCenter(Line(p, Line::HCenter));
+          },
+          LuRectF(139, 0, 21, 10) }, // 150 - 11
+        { "baseline to the parent's baseline",
+          [](LuAnchors* a, LuGraphicsItem* p, LuGraphicsItem*) {
+              p->setBaselineOffset(30);
+              a->item()->setBaselineOffset(8);
+              a->setAnchor(Line::Baseline, Line(p, Line::Baseline));
+          },
+          LuRectF(0, 22, 20, 10) }, // relative to the parent: 30 - 8
         { "bottom to the parent's bottom",
           [](LuAnchors* a, LuGraphicsItem* p, LuGraphicsItem*) {
               a->setBottomMargin(7);
