@@ -1,6 +1,6 @@
 #include "gui/resource/LuAssignLib.h"
 
-#include <atomic>
+#include "gui/resource/LuFirstUse.h"
 
 #include <windows.h>
 
@@ -63,15 +63,7 @@ LuString folderUrl(LuString path)
 LuAssignLib* LuAssignLib::instance()
 {
     static std::atomic<LuAssignLib*> s_instance{nullptr};
-    LuAssignLib* current = s_instance.load(std::memory_order_acquire);
-    if (current)
-        return current;
-    auto* fresh = new LuAssignLib;
-    if (!s_instance.compare_exchange_strong(current, fresh)) {
-        delete fresh;
-        return current;
-    }
-    return fresh;
+    return luFirstUse(s_instance);
 }
 
 void LuAssignLib::setAssign(const LuString& alias, const LuString& target)

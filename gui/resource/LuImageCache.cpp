@@ -1,21 +1,12 @@
 #include "gui/resource/LuImageCache.h"
 
+#include "gui/resource/LuFirstUse.h"
 #include "gui/resource/LuImageData.h"
-
-#include <atomic>
 
 LuImageCache* LuImageCache::instance()
 {
     static std::atomic<LuImageCache*> s_instance{nullptr};
-    LuImageCache* current = s_instance.load(std::memory_order_acquire);
-    if (current)
-        return current;
-    auto* fresh = new LuImageCache;
-    if (!s_instance.compare_exchange_strong(current, fresh)) {
-        delete fresh;
-        return current;
-    }
-    return fresh;
+    return luFirstUse(s_instance);
 }
 
 LuImageCache::~LuImageCache() { clear(); }
@@ -28,25 +19,15 @@ LuImageData* LuImageCache::find(const LuString& key) const
 
 void LuImageCache::insert(LuImageData* record)
 {
-    LuImageData*& slot = m_byKey[record->key];
-    if (slot == record)
-        return;
     ++record->ref;
-    if (slot) {
-        m_byId.erase(slot->id);
-        if (--slot->ref == 0)
-            delete slot;
-    }
-    slot = record;
-    m_byId[record->id] = record;
+    m_byKey[record->key] = record;
 }
 
 void LuImageCache::clear()
 {
-    // Emptied first: a record's destruction must not find itself in the maps.
+    // Emptied first: a record's destruction must not find itself in the map.
     std::map<LuString, LuImageData*> records;
     records.swap(m_byKey);
-    m_byId.clear();
     for (auto& entry : records) {
         if (--entry.second->ref == 0)
             delete entry.second;

@@ -2,7 +2,6 @@
 
 #include "base/LuString.h"
 
-#include <cstdint>
 #include <map>
 
 class LuImageData;
@@ -19,7 +18,7 @@ public:
     LuImageCache& operator=(const LuImageCache&) = delete;
 
     LuImageData* find(const LuString& key) const;
-    // Takes a reference to the record, filed under its key and id.
+    // Takes a reference to a record whose key is not cached yet.
     void insert(LuImageData* record);
     bool contains(const LuString& key) const { return m_byKey.count(key) != 0; }
     int count() const { return int(m_byKey.size()); }
@@ -27,6 +26,6 @@ public:
     void clear();
 
 private:
+    // Nothing looks pictures up by id, so the records are filed by key only.
     std::map<LuString, LuImageData*> m_byKey;
-    std::map<uint32_t, LuImageData*> m_byId;
 };

@@ -1,25 +1,16 @@
 #include "gui/resource/LuResourceLib.h"
 
+#include "gui/resource/LuFirstUse.h"
 #include "gui/resource/LuResourceMappingDLL.h"
 #include "gui/resource/LuResourceMappingFile.h"
 #include "gui/resource/LuUrl.h"
-
-#include <atomic>
 
 LU_DEFINE_CLASS(LuResourceLib, LuRttiObject, "RLIB")
 
 LuResourceLib* LuResourceLib::instance()
 {
     static std::atomic<LuResourceLib*> s_instance{nullptr};
-    LuResourceLib* current = s_instance.load(std::memory_order_acquire);
-    if (current)
-        return current;
-    auto* fresh = new LuResourceLib;
-    if (!s_instance.compare_exchange_strong(current, fresh)) {
-        delete fresh;
-        return current;
-    }
-    return fresh;
+    return luFirstUse(s_instance);
 }
 
 LuResourceLib::LuResourceLib()
