@@ -19,7 +19,6 @@ public:
     LuFile& operator=(const LuFile&) = delete;
 
     bool hasEngine() const { return m_engine != nullptr; }
-    int openMode() const { return m_mode; }
 
     bool open(int flags);
     void close();

@@ -52,7 +52,9 @@ GpImage* decode(const LuByteArray& bytes)
     return bitmap;
 }
 
-void initFrames(LuImageData& record)
+} // namespace
+
+void LuImage::initFrames(LuImageData& record)
 {
     if (!record.bitmap) {
         record.freeFrameDelays();
@@ -78,7 +80,8 @@ void initFrames(LuImageData& record)
         return;
     record.freeFrameDelays();
     UINT size = 0;
-    if (GdipGetPropertyItemSize(record.bitmap, s_frameDelayTag, &size) != Ok || size < sizeof(PropertyItem))
+    if (GdipGetPropertyItemSize(record.bitmap, s_frameDelayTag, &size) != Ok
+        || size < sizeof(PropertyItem))
         return;
     auto* buffer = new unsigned char[size];
     if (GdipGetPropertyItem(record.bitmap, s_frameDelayTag, size,
@@ -89,15 +92,13 @@ void initFrames(LuImageData& record)
     record.frameDelays = buffer;
 }
 
-LuImageData* decodedRecord(const LuByteArray& bytes)
+LuImageData* LuImage::decodedRecord(const LuByteArray& bytes)
 {
     auto* record = new LuImageData;
     record->bitmap = decode(bytes);
     initFrames(*record);
     return record;
 }
-
-} // namespace
 
 LuImage::LuImage(LuImageData* data) : m_data(data)
 {

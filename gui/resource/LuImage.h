@@ -46,6 +46,9 @@ public:
 private:
     explicit LuImage(LuImageData* data);
     void release();
+    // A new record with the decoded bitmap (none when decoding fails) and its frame data.
+    static LuImageData* decodedRecord(const LuByteArray& bytes);
+    static void initFrames(LuImageData& record);
 
     LuImageData* m_data = nullptr;
 };

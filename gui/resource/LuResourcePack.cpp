@@ -3,7 +3,9 @@
 #include "gui/resource/LuResourceLib.h"
 #include "gui/resource/LuResourceMappingDLL.h"
 
-bool registerResourcePack(const LuResourcePack& pack)
+namespace {
+
+bool registerPack(const LuResourcePack& pack)
 {
     LuResourceLib* lib = LuResourceLib::instance();
     const LuString scheme = LuString::fromUtf16(L"dll");
@@ -15,6 +17,8 @@ bool registerResourcePack(const LuResourcePack& pack)
     return mapping->registerPack(pack.count, pack.names, pack.data, pack.sizes);
 }
 
-bool registerAppPack() { return registerResourcePack(luAppPack); }
+} // namespace
 
-bool registerThemePack() { return registerResourcePack(luThemePack); }
+bool registerAppPack() { return registerPack(luAppPack); }
+
+bool registerThemePack() { return registerPack(luThemePack); }

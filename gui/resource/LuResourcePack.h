@@ -19,4 +19,3 @@ extern const LuResourcePack luThemePack;
 // Enter a pack into the "dll" mapping, registering that mapping first when it is missing.
 bool registerAppPack();
 bool registerThemePack();
-bool registerResourcePack(const LuResourcePack& pack);
