@@ -11,7 +11,8 @@ class LuAssignLibTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        for (const wchar_t* alias : {L"uninstall", L"drive", L"top", L"skin", L"none", L"a1", L"b1"})
+        for (const wchar_t* alias :
+             {L"uninstall", L"drive", L"top", L"skin", L"none", L"a1", L"b1", L"q"})
             lib->removeAssign(lu(alias));
     }
     std::wstring resolve(const wchar_t* name) { return str(lib->resolve(lu(name))); }
@@ -27,6 +28,7 @@ TEST_F(LuAssignLibTest, ExpandsAliasesAndNormalisesSeparators)
     lib->setAssign(lu(L"top"), lu(L"dll:/"));
     lib->setAssign(lu(L"skin"), lu(L"lugui:skins"));
     lib->setAssign(lu(L"none"), lu(L""));
+    lib->setAssign(lu(L"q"), lu(L"dll:///q"));
 
     const struct {
         const wchar_t* name;
@@ -36,6 +38,8 @@ TEST_F(LuAssignLibTest, ExpandsAliasesAndNormalisesSeparators)
         {L"lugui:shadow.png", L"dll:///theme/gui/shadow.png"},
         {L"lugui:", L"dll:///theme/gui"},
         {L"D:\\Temp\\a.png", L"D:/Temp/a.png"},
+        // A one-letter prefix is a drive even when an alias has that name.
+        {L"q:\\a.png", L"q:/a.png"},
         {L"dll:///res///", L"dll:///res"},
         {L"drive:x/y.png", L"Q:x/y.png"},
         {L"top:a.png", L"dll:/a.png"},

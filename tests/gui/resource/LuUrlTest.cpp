@@ -29,6 +29,8 @@ const UrlCase s_cases[] = {
     {L"D:\\Temp\\a.png", true, L"file", L"", L"", L"", L"D:/Temp/a.png", L"", L"", L"file:///D:/Temp/a.png"},
     {L"skins/a.png", true, L"file", L"", L"", L"", L"skins/a.png", L"", L"", L"file:///skins/a.png"},
     {L"file:///C:/Apps/x.png", true, L"file", L"", L"", L"", L"C:/Apps/x.png", L"", L"", L"file:///C:/Apps/x.png"},
+    // Only a one-letter prefix that is an ASCII letter names a drive.
+    {L"1:/x", false, L"1", L"", L"", L"", L"", L"", L"", L"1://"},
     {L"ab:cd", false, L"ab", L"", L"", L"", L"", L"", L"", L"ab://"},
     {L"xy://h/a#b?c", true, L"xy", L"", L"h", L"", L"a", L"b", L"c", L"xy://h/a#b?c"},
     {L"xy://h/a?b#c", true, L"xy", L"", L"h", L"", L"a", L"", L"b#c", L"xy://h/a?b#c"},
