@@ -138,15 +138,27 @@ TEST(LuTransform, TranslateAndScalePrepend)
     EXPECT_EQ(unchanged, copy);
 }
 
-TEST(LuTransform, ProjectiveTranslateMatchesProduct)
+TEST(LuTransform, ProjectiveTranslateAndScaleMatchTheProduct)
 {
-    LuTransform p = sample(5).t;
-    LuTransform viaTranslate = p;
-    viaTranslate.translate(3, -2);
-    LuTransform viaProduct = LuTransform::fromTranslate(3, -2) * p;
-    for (LuPointF q : {LuPointF(0, 0), LuPointF(10, 4), LuPointF(-7, 2.5)}) {
-        SCOPED_TRACE(q);
-        expectNear(viaTranslate.map(q), viaProduct.map(q));
+    const LuTransform p = sample(5).t;
+    LuTransform translated = p;
+    translated.translate(3, -2);
+    LuTransform scaled = p;
+    scaled.scale(2, 0.5);
+    struct Case {
+        const char* name;
+        LuTransform viaOperation;
+        LuTransform viaProduct;
+    } cases[] = {
+        {"translate", translated, LuTransform::fromTranslate(3, -2) * p},
+        {"scale", scaled, matrix(2, 0, 0, 0, 0.5, 0, 0, 0, 1) * p},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (LuPointF q : {LuPointF(0, 0), LuPointF(10, 4), LuPointF(-7, 2.5)}) {
+            SCOPED_TRACE(q);
+            expectNear(c.viaOperation.map(q), c.viaProduct.map(q));
+        }
     }
 }
 
