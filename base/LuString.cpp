@@ -1,7 +1,5 @@
 #include "base/LuString.h"
 
-#include "base/MemoryPool.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -10,15 +8,6 @@
 
 namespace {
 
-struct StaticStringData {
-    LuStringData header;
-    wchar_t text[2];
-};
-
-// Constant-initialised, so strings made by other static initialisers can share them.
-StaticStringData s_null = { { 1, 0, 0, s_null.text }, { 0, 0 } };
-StaticStringData s_empty = { { 1, 0, 0, s_empty.text }, { 0, 0 } };
-
 int clampedLength(const wchar_t* text, int length)
 {
     return length < 0 ? int(wcslen(text)) : length;
@@ -26,53 +15,21 @@ int clampedLength(const wchar_t* text, int length)
 
 } // namespace
 
-LuStringData* LuString::sharedNull() { return &s_null.header; }
-LuStringData* LuString::sharedEmpty() { return &s_empty.header; }
+LuString::LuString() : d(LuStringData::sharedNull()->share()) {}
 
-bool LuString::isStatic(const LuStringData* data)
-{
-    return data == &s_null.header || data == &s_empty.header;
-}
-
-int LuString::grow(int n)
-{
-    int b = 2 * n + 20;
-    if (b < 64)
-        b = (b + 16) & ~16;
-    else if (b < 4096)
-        b = (b + 64) & ~64;
-    else
-        b = (b + 4096) & ~4096;
-    return (b - 20) / 2;
-}
-
-LuStringData* LuString::allocate(int capacity)
-{
-    auto* data = static_cast<LuStringData*>(mp_alloc(size_t(capacity) * 2 + 20));
-    data->ref = 1;
-    data->capacity = capacity;
-    data->length = 0;
-    data->data = data->inlineText();
-    data->data[0] = 0;
-    return data;
-}
-
-LuString::LuString() : d(sharedNull()) { ++d->ref; }
-
-LuString::LuString(wchar_t unit) : d(allocate(1))
+LuString::LuString(wchar_t unit) : d(LuStringData::allocate(1))
 {
     d->data[0] = unit;
     d->data[1] = 0;
     d->length = 1;
 }
 
-LuString::LuString(const LuString& other) : d(other.d) { ++d->ref; }
+LuString::LuString(const LuString& other) : d(other.d->share()) {}
 
 LuString& LuString::operator=(const LuString& other)
 {
     // Taken first: releasing our own block clears other.d when other is this.
-    LuStringData* data = other.d;
-    ++data->ref;
+    LuStringData* data = other.d->share();
     release();
     d = data;
     return *this;
@@ -84,8 +41,7 @@ void LuString::release()
 {
     if (!d)
         return;
-    if (--d->ref == 0 && !isStatic(d))
-        mp_free(d);
+    d->release();
     d = nullptr;
 }
 
@@ -94,7 +50,7 @@ LuString LuString::fromUtf16(const wchar_t* text, int length)
     if (!text)
         return LuString();
     int n = clampedLength(text, length);
-    LuStringData* data = allocate(n);
+    LuStringData* data = LuStringData::allocate(n);
     memcpy(data->data, text, size_t(n) * 2);
     data->data[n] = 0;
     data->length = n;
@@ -107,7 +63,7 @@ LuString LuString::fromCodePage(unsigned codePage, const char* text, int length)
         return LuString();
     int n = length < 0 ? int(strlen(text)) : length;
     // One unit per byte is always enough.
-    LuStringData* data = allocate(n);
+    LuStringData* data = LuStringData::allocate(n);
     int units = n > 0 ? MultiByteToWideChar(codePage, 0, text, n, data->data, n + 1) : 0;
     data->length = units > 0 ? units : 0;
     data->data[data->length] = 0;
@@ -253,27 +209,6 @@ LuString LuString::toUpper() const
     return result;
 }
 
-void LuString::reserve(int n)
-{
-    if (d->ref == 1 && d->isInline() && !isStatic(d)) {
-        d = static_cast<LuStringData*>(mp_realloc(d, size_t(n) * 2 + 20));
-        d->data = d->inlineText();
-        d->capacity = n;
-        if (d->length > n) {
-            d->length = n;
-            d->data[n] = 0;
-        }
-        return;
-    }
-    LuStringData* data = allocate(n);
-    int kept = d->length < n ? d->length : n;
-    memcpy(data->data, d->data, size_t(kept) * 2);
-    data->data[kept] = 0;
-    data->length = kept;
-    release();
-    d = data;
-}
-
 LuString& LuString::append(const LuString& other)
 {
     if (other.isNull())
@@ -284,7 +219,7 @@ LuString& LuString::append(const LuString& other)
     if (d->ref != 1 || d->capacity < total) {
         // Keeps the other text alive when it is this very string.
         LuString keep(other);
-        reserve(grow(total));
+        LuStringData::reserve(d, LuStringData::grow(total));
         memcpy(d->data + d->length, keep.d->data, size_t(keep.d->length) * 2);
     } else {
         memcpy(d->data + d->length, other.d->data, size_t(other.d->length) * 2);
@@ -299,7 +234,7 @@ LuString& LuString::append(const wchar_t* text) { return append(fromUtf16(text))
 LuString& LuString::append(wchar_t unit)
 {
     if (d->ref != 1 || d->capacity < d->length + 1)
-        reserve(grow(d->length + 1));
+        LuStringData::reserve(d, LuStringData::grow(d->length + 1));
     d->data[d->length++] = unit;
     d->data[d->length] = 0;
     return *this;
@@ -308,24 +243,19 @@ LuString& LuString::append(wchar_t unit)
 void LuString::resize(int n)
 {
     if (n <= 0) {
-        ++sharedEmpty()->ref;
-        release();
-        d = sharedEmpty();
+        *this = LuString(LuStringData::sharedEmpty()->share());
         return;
     }
     if (d->ref != 1 || d->capacity < n)
-        reserve(grow(n));
+        LuStringData::reserve(d, LuStringData::grow(n));
     d->length = n;
     d->data[n] = 0;
 }
 
 void LuString::clear()
 {
-    if (isNull())
-        return;
-    ++sharedNull()->ref;
-    release();
-    d = sharedNull();
+    if (!isNull())
+        *this = LuString();
 }
 
 LuString& LuString::replace(const LuString& before, const LuString& after)

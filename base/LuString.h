@@ -1,18 +1,10 @@
 #pragma once
 
+#include "base/LuSharedData.h"
+
 #include <cstdint>
 
-// The shared block behind a LuString: one pool allocation of 2 * capacity + 20 bytes, the
-// header followed by the inline text (capacity + 1 units and one spare unit).
-struct LuStringData {
-    int32_t ref;
-    int32_t capacity;
-    int32_t length;
-    wchar_t* data;
-
-    wchar_t* inlineText() { return reinterpret_cast<wchar_t*>(this + 1); }
-    bool isInline() const { return data == reinterpret_cast<const wchar_t*>(this + 1); }
-};
+using LuStringData = LuSharedData<wchar_t>;
 
 // Reference-counted UTF-16 text, copied on write. Not thread-safe: a string and its copies
 // belong to one thread.
@@ -34,7 +26,7 @@ public:
 
     int length() const { return d->length; }
     bool isEmpty() const { return d->length == 0; }
-    bool isNull() const { return d == sharedNull(); }
+    bool isNull() const { return d == LuStringData::sharedNull(); }
     const wchar_t* constData() const { return d->data; }
     wchar_t at(int index) const { return d->data[index]; }
 
@@ -66,16 +58,10 @@ public:
 
     // The shared block; two strings share when their blocks are the same.
     const LuStringData* block() const { return d; }
-    static LuStringData* sharedNull();
-    static LuStringData* sharedEmpty();
-    // Capacity chosen when a string must grow to n units.
-    static int grow(int n);
 
 private:
+    // Takes over one reference to data.
     explicit LuString(LuStringData* data) : d(data) {}
-    static LuStringData* allocate(int capacity);
-    static bool isStatic(const LuStringData* data);
-    void reserve(int n);
     void release();
 
     LuStringData* d;

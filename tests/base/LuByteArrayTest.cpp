@@ -13,16 +13,16 @@ TEST(LuByteArray, GrowthRule)
 {
     const int cases[][2] = { { 1, 17 }, { 27, 27 }, { 43, 59 }, { 44, 108 }, { 4076, 8172 } };
     for (const auto& c : cases)
-        EXPECT_EQ(LuByteArray::grow(c[0]), c[1]) << "grow(" << c[0] << ")";
+        EXPECT_EQ(LuByteArrayData::grow(c[0]), c[1]) << "grow(" << c[0] << ")";
 }
 
 TEST(LuByteArray, FromRawBytes)
 {
     EXPECT_TRUE(LuByteArray().isNull());
-    EXPECT_EQ(LuByteArray(nullptr, 5).block(), LuByteArray::sharedNull());
+    EXPECT_EQ(LuByteArray(nullptr, 5).block(), LuByteArrayData::sharedNull());
 
     LuByteArray leadingZero("\0abc", 4);
-    EXPECT_EQ(leadingZero.block(), LuByteArray::sharedEmpty());
+    EXPECT_EQ(leadingZero.block(), LuByteArrayData::sharedEmpty());
     EXPECT_FALSE(leadingZero.isNull());
     EXPECT_TRUE(leadingZero.isEmpty());
 
@@ -83,9 +83,9 @@ TEST(LuByteArray, Resize)
     }
     LuByteArray a("abc", 3);
     a.resize(0);
-    EXPECT_EQ(a.block(), LuByteArray::sharedEmpty());
+    EXPECT_EQ(a.block(), LuByteArrayData::sharedEmpty());
     a.resize(-1);
-    EXPECT_EQ(a.block(), LuByteArray::sharedEmpty());
+    EXPECT_EQ(a.block(), LuByteArrayData::sharedEmpty());
 }
 
 TEST(LuByteArray, ResizingASharedArrayLeavesTheOtherAlone)

@@ -22,7 +22,7 @@ TEST(LuString, GrowthRule)
         { 100, 132 },  { 2037, 2069 }, { 2038, 4086 }, { 5000, 5000 },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LuString::grow(c[0]), c[1]) << "grow(" << c[0] << ")";
+        EXPECT_EQ(LuStringData::grow(c[0]), c[1]) << "grow(" << c[0] << ")";
         // A null string resized to n grows by the same rule.
         LuString s;
         s.resize(c[0]);
@@ -57,7 +57,7 @@ TEST(LuString, NullAndEmpty)
     LuString null;
     EXPECT_TRUE(null.isNull());
     EXPECT_TRUE(null.isEmpty());
-    EXPECT_EQ(null.block(), LuString::sharedNull());
+    EXPECT_EQ(null.block(), LuStringData::sharedNull());
     EXPECT_EQ(null.constData()[0], 0);
 
     LuString text = S(L"abc");
@@ -68,9 +68,9 @@ TEST(LuString, NullAndEmpty)
     empty.resize(0);
     EXPECT_FALSE(empty.isNull());
     EXPECT_TRUE(empty.isEmpty());
-    EXPECT_EQ(empty.block(), LuString::sharedEmpty());
+    EXPECT_EQ(empty.block(), LuStringData::sharedEmpty());
     empty.resize(-3);
-    EXPECT_EQ(empty.block(), LuString::sharedEmpty());
+    EXPECT_EQ(empty.block(), LuStringData::sharedEmpty());
 
     EXPECT_FALSE(S(L"").isNull());
     EXPECT_TRUE(S(L"").isEmpty());
@@ -80,8 +80,8 @@ TEST(LuString, NullAndEmpty)
 
 TEST(LuString, StaticBlocksKeepTheirPermanentReference)
 {
-    int nullRefs = LuString::sharedNull()->ref;
-    int emptyRefs = LuString::sharedEmpty()->ref;
+    int nullRefs = LuStringData::sharedNull()->ref;
+    int emptyRefs = LuStringData::sharedEmpty()->ref;
     {
         LuString a;
         LuString b = a;
@@ -90,10 +90,10 @@ TEST(LuString, StaticBlocksKeepTheirPermanentReference)
         LuString d = c;
         a = d;
         d.clear();
-        EXPECT_EQ(LuString::sharedNull()->ref, nullRefs + 2);
+        EXPECT_EQ(LuStringData::sharedNull()->ref, nullRefs + 2);
     }
-    EXPECT_EQ(LuString::sharedNull()->ref, nullRefs);
-    EXPECT_EQ(LuString::sharedEmpty()->ref, emptyRefs);
+    EXPECT_EQ(LuStringData::sharedNull()->ref, nullRefs);
+    EXPECT_EQ(LuStringData::sharedEmpty()->ref, emptyRefs);
     EXPECT_GE(nullRefs, 1);
 }
 
