@@ -88,6 +88,14 @@ protected:
 
     std::wstring logPath() const { return folder + L"velcastUnist.log"; }
 
+    // Puts these bytes at the log path, with no log holding the file open.
+    void placeLogFile(const std::string& bytes)
+    {
+        log.reset();
+        SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+        writeFile(logPath(), bytes);
+    }
+
     static int counter;
     std::wstring folder;
     std::unique_ptr<SetupLog> log;
@@ -160,12 +168,10 @@ TEST_F(SetupLogTest, ExistingFileIsAppendedToOrRestartedBySize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        log.reset();
-        SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
         std::string existing(c.existingBytes, 'e');
         if (!existing.empty())
             existing.replace(0, 2, ByteOrderMark);
-        writeFile(logPath(), existing);
+        placeLogFile(existing);
 
         openLog().writeLine(L"line");
         log.reset();
@@ -226,10 +232,8 @@ TEST_F(SetupLogTest, ExistenceNeedsALastWriteTimeWithADosDate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        log.reset();
-        SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
         const std::string existing = ByteOrderMark + "ol";
-        writeFile(logPath(), existing);
+        placeLogFile(existing);
         if (c.lastWriteYear) {
             SYSTEMTIME time = { c.lastWriteYear, 6, 0, 15, 12, 0, 0, 0 };
             FILETIME stamp;
