@@ -66,8 +66,6 @@ double checksPerSecond(const std::vector<LuRttiObject*>& objects, long rounds, C
     return double(rounds) * double(objects.size()) / seconds;
 }
 
-} // namespace
-
 bool run(const char* label, bool mixed)
 {
     std::vector<LuRttiObject*> objects = makeObjects(mixed);
@@ -98,6 +96,8 @@ bool run(const char* label, bool mixed)
                 kind / 1e6, dyn / 1e6, kind / dyn);
     return true;
 }
+
+} // namespace
 
 int main()
 {
