@@ -133,7 +133,6 @@ public:
     uint32_t flags() const { return m_flags; }
     bool testFlag(uint32_t bits) const { return (m_flags & bits) != 0; }
     void setFlag(uint32_t bits, bool on = true);
-    LuTimer* updateTimer() const { return m_updateTimer; }
 
 private:
     void notifyListeners(int code, LuGraphicsItem* item);
