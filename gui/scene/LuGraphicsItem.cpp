@@ -491,7 +491,7 @@ void LuGraphicsItem::setVisible(bool visible)
 
 bool LuGraphicsItem::isVisibleTo(const LuGraphicsItem* ancestor) const
 {
-    if (ancestor && ancestor != this && !ancestor->isAncestorOf(this))
+    if (ancestor && !ancestor->isAncestorOf(this))
         return false;
     for (const LuGraphicsItem* item = this; item; item = item->m_parent) {
         if (!item->isVisible())

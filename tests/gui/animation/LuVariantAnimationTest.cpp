@@ -44,6 +44,8 @@ TEST(LuVariantAnimation, InterpolatesEachTypeByItsOwnRule)
         { "sizef", LuVariant::fromSizeF(LuPointF(0, 4)), LuVariant::fromSizeF(LuPointF(2, 8)), 0.5,
           LuVariant::fromSizeF(LuPointF(1, 6)) },
         { "point", LuVariant(LuPoint(0, 10)), LuVariant(LuPoint(10, 20)), 0.25, LuVariant(LuPoint(3, 13)) },
+        // Each end's share is rounded on its own: 0.5 + 0.5 gives 2, not 1.
+        { "point shares", LuVariant(LuPoint(1, 3)), LuVariant(LuPoint(1, 3)), 0.5, LuVariant(LuPoint(2, 4)) },
         { "size", LuVariant::fromSize(LuPoint(0, 10)), LuVariant::fromSize(LuPoint(10, 20)), 0.25,
           LuVariant::fromSize(LuPoint(3, 13)) },
         { "bool", LuVariant(false), LuVariant(true), 0.5, LuVariant() },

@@ -408,7 +408,7 @@ TEST(LuGraphicsItem, IsVisibleTo)
         {"root hidden, to mid", false, true, mid, true},
         {"mid hidden, to mid", true, false, mid, false},
         {"not an ancestor", true, true, stranger.get(), false},
-        {"leaf is not its own parent's ancestor", true, true, leaf, true},
+        {"itself is not an ancestor", true, true, leaf, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
