@@ -2,15 +2,20 @@
 
 #include "base/LuString.h"
 
+#include <type_traits>
+
 namespace {
 
-// Truncation toward zero, then the low 32 bits, as for 64-bit values; values beyond the 64-bit
-// range (and NaN) give 0 instead of undefined behaviour.
-uint32_t truncateToLow32(double d)
+// A floating value as T: as it is for floating types; truncated toward zero and cut to the low
+// 32 bits (as for 64-bit values) for integers, where values beyond the 64-bit range (and NaN)
+// give 0 instead of undefined behaviour.
+template<typename T> T fromFloating(double d)
 {
+    if constexpr (std::is_floating_point<T>::value)
+        return T(d);
     if (!(d > -9.2e18 && d < 9.2e18))
         return 0;
-    return static_cast<uint32_t>(static_cast<int64_t>(d));
+    return T(static_cast<uint32_t>(static_cast<int64_t>(d)));
 }
 
 } // namespace
@@ -267,68 +272,31 @@ LuPointF LuVariant::sizeFValue(bool* ok) const { return heapValue(SizeF, LuPoint
 LuPoint LuVariant::sizeValue(bool* ok) const { return heapValue(Size, LuPoint(), ok); }
 LuString LuVariant::stringValue(bool* ok) const { return heapValue(String, LuString(), ok); }
 
-double LuVariant::toDouble(bool* ok) const
+template<typename T> T LuVariant::toNumber(bool* ok) const
 {
-    double value = 0.0;
-    switch (type()) {
-    case Int8: value = m_payload.i8; break;
-    case UInt8:
-    case Bool: value = m_payload.u8; break;
-    case Int: value = m_payload.i32; break;
-    case UInt: value = m_payload.u32; break;
-    case Float: value = m_payload.f; break;
-    case Int64: value = double(m_payload.i64); break;
-    case UInt64: value = double(m_payload.u64); break;
-    default: return doubleValue(ok);
-    }
     if (ok)
         *ok = true;
-    return value;
-}
-
-int32_t LuVariant::toInt(bool* ok) const
-{
-    int32_t value = 0;
     switch (type()) {
-    case Int8: value = m_payload.i8; break;
+    case Int8: return T(m_payload.i8);
     case UInt8:
-    case Bool: value = m_payload.u8; break;
-    case UInt: value = int32_t(m_payload.u32); break;
-    case Double: value = int32_t(truncateToLow32(m_payload.d)); break;
-    case Float: value = int32_t(truncateToLow32(m_payload.f)); break;
-    case Int64:
-    case UInt64: value = int32_t(uint32_t(m_payload.u64)); break;
-    default: return intValue(ok);
+    case Bool: return T(m_payload.u8);
+    case Int: return T(m_payload.i32);
+    case UInt: return T(m_payload.u32);
+    case Double: return fromFloating<T>(m_payload.d);
+    case Float: return fromFloating<T>(m_payload.f);
+    case Int64: return T(m_payload.i64);
+    case UInt64: return T(m_payload.u64);
+    default:
+        if (ok)
+            *ok = false;
+        return T(0);
     }
-    if (ok)
-        *ok = true;
-    return value;
 }
 
-uint32_t LuVariant::toUInt(bool* ok) const
-{
-    // The same bits as toInt for every code: Int and UInt both convert, the rest match.
-    return uint32_t(toInt(ok));
-}
-
-float LuVariant::toFloat(bool* ok) const
-{
-    float value = 0.0f;
-    switch (type()) {
-    case Int8: value = m_payload.i8; break;
-    case UInt8:
-    case Bool: value = m_payload.u8; break;
-    case Int: value = float(m_payload.i32); break;
-    case UInt: value = float(m_payload.u32); break;
-    case Double: value = float(m_payload.d); break;
-    case Int64: value = float(m_payload.i64); break;
-    case UInt64: value = float(m_payload.u64); break;
-    default: return floatValue(ok);
-    }
-    if (ok)
-        *ok = true;
-    return value;
-}
+double LuVariant::toDouble(bool* ok) const { return toNumber<double>(ok); }
+int32_t LuVariant::toInt(bool* ok) const { return toNumber<int32_t>(ok); }
+uint32_t LuVariant::toUInt(bool* ok) const { return toNumber<uint32_t>(ok); }
+float LuVariant::toFloat(bool* ok) const { return toNumber<float>(ok); }
 
 LuRectF LuVariant::toRectF(bool* ok) const
 {

@@ -111,6 +111,8 @@ private:
     void copyPayloadFrom(const LuVariant& other);
     template<typename T> void copyHeap(const LuVariant& other, bool reuse);
     template<typename T> T heapValue(Type code, const T& zero, bool* ok) const;
+    // A numeric code's value as T; 0 with ok = false for the other codes.
+    template<typename T> T toNumber(bool* ok) const;
 
     union Payload {
         int8_t i8;
