@@ -2,8 +2,6 @@
 
 #include "base/LuSharedData.h"
 
-#include <cstdint>
-
 using LuStringData = LuSharedData<wchar_t>;
 
 // Reference-counted UTF-16 text, copied on write. Not thread-safe: a string and its copies
