@@ -84,10 +84,8 @@ LuGraphicsItem::~LuGraphicsItem()
     if (m_parent)
         setParentItem(nullptr);
 
-    delete m_clipRegion;
-    m_clipRegion = nullptr;
-    delete m_eventHandler;
-    m_eventHandler = nullptr;
+    m_clipRegion.reset();
+    m_eventHandler.reset();
     while (!m_changeListeners.empty())
         removeChangeListener(m_changeListeners.back());
     resetAnchors();
@@ -539,32 +537,27 @@ void LuGraphicsItem::setFlag(uint32_t bits, bool on)
 
 void LuGraphicsItem::setClipRegion(const LuRegion* region)
 {
-    delete m_clipRegion;
-    m_clipRegion = region ? new LuRegion(*region) : nullptr;
+    m_clipRegion.reset(region ? new LuRegion(*region) : nullptr);
 }
 
 // --- Relations ----------------------------------------------------------------------------
 
 void LuGraphicsItem::setEventHandler(LuRttiObject* handler)
 {
-    if (handler == m_eventHandler)
-        return;
-    delete m_eventHandler;
-    m_eventHandler = handler;
+    if (handler != m_eventHandler.get())
+        m_eventHandler.reset(handler);
 }
 
 LuAnchors* LuGraphicsItem::anchors()
 {
     if (!m_anchors)
-        m_anchors = new LuAnchors(this);
-    return m_anchors;
+        m_anchors = std::make_unique<LuAnchors>(this);
+    return m_anchors.get();
 }
 
 void LuGraphicsItem::resetAnchors()
 {
-    LuAnchors* anchors = m_anchors;
-    m_anchors = nullptr;
-    delete anchors;
+    m_anchors.reset();
 }
 
 void LuGraphicsItem::setFocusProxy(LuGraphicsItem* proxy)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 class LuAbstractAnimation;
@@ -161,14 +162,14 @@ public:
     void setAccessibleName(const LuString& name) { m_accessibleName = name; }
     void setToolTip(const LuString& text) { m_toolTip = text; }
 
-    LuRegion* clipRegion() const { return m_clipRegion; }
+    LuRegion* clipRegion() const { return m_clipRegion.get(); }
     // Keeps a clone of region; none removes the clip region.
     void setClipRegion(const LuRegion* region);
 
     // Relations.
     // The item's event handler, owned: setting another deletes the previous one, and the
     // item deletes its handler when it dies.
-    LuRttiObject* eventHandler() const { return m_eventHandler; }
+    LuRttiObject* eventHandler() const { return m_eventHandler.get(); }
     void setEventHandler(LuRttiObject* handler);
     LuAnchors* anchors();
     void resetAnchors();
@@ -227,7 +228,7 @@ private:
     LuRectF m_rect;
     LuRectF m_childrenBoundsCache;
     LuRectF m_explicitBoundingRect;
-    LuRegion* m_clipRegion = nullptr;
+    std::unique_ptr<LuRegion> m_clipRegion;
     LuPointF m_pos;
     LuTransform m_transform;
     LuTransform m_sceneTransformCache;
@@ -235,10 +236,10 @@ private:
     int m_siblingIndex = -1;
     double m_zValue = 0.0;
     LuString m_objectName;
-    LuRttiObject* m_eventHandler = nullptr;
+    std::unique_ptr<LuRttiObject> m_eventHandler;
     std::vector<LuItemChangeListener*> m_changeListeners;
     unsigned m_listenerRemovals = 0; // lets a notification skip the liveness search when none left
-    LuAnchors* m_anchors = nullptr;
+    std::unique_ptr<LuAnchors> m_anchors;
     uint8_t m_focusPolicy = 0;
     LuGraphicsItem* m_focusProxy = nullptr;
     std::vector<LuGraphicsItem*> m_focusProxyOf;
