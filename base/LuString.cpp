@@ -6,15 +6,6 @@
 
 #include <windows.h>
 
-namespace {
-
-int clampedLength(const wchar_t* text, int length)
-{
-    return length < 0 ? int(wcslen(text)) : length;
-}
-
-} // namespace
-
 LuString::LuString() : d(LuStringData::sharedNull()->share()) {}
 
 LuString::LuString(wchar_t unit) : d(LuStringData::allocate(1))
@@ -49,7 +40,7 @@ LuString LuString::fromUtf16(const wchar_t* text, int length)
 {
     if (!text)
         return LuString();
-    int n = clampedLength(text, length);
+    int n = length < 0 ? int(wcslen(text)) : length;
     LuStringData* data = LuStringData::allocate(n);
     memcpy(data->data, text, size_t(n) * 2);
     data->data[n] = 0;

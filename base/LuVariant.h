@@ -82,7 +82,7 @@ public:
     LuPoint pointValue(bool* ok = nullptr) const;
     LuPointF sizeFValue(bool* ok = nullptr) const;
     LuPoint sizeValue(bool* ok = nullptr) const;
-    // The held string, or an empty one with ok = false.
+    // The held string, or a null one with ok = false.
     LuString stringValue(bool* ok = nullptr) const;
 
     // Conversions between related codes (numbers; integer and floating geometry).
