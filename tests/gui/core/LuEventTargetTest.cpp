@@ -2,6 +2,7 @@
 #include "gui/core/LuSceneEventHooks.h"
 
 #include "gui/scene/LuGraphicsItem.h"
+#include "gui/scene/LuGraphicsScene.h"
 
 #include <gtest/gtest.h>
 
@@ -328,3 +329,49 @@ TEST_F(LuEventTargetTest, PositionsMapThroughTheViewAndIntoTheTarget)
 }
 
 } // namespace
+
+// Keyboard delivery asks a real scene: an item takes key and char events when it has the focus,
+// or when the scene names it as its focus item even though the scene itself has no focus.
+TEST(LuKeyboardDelivery, OnlyTheSceneFocusItemTakesKeyAndCharEvents)
+{
+    LuGraphicsScene scene;
+    scene.setFlag(LuGraphicsScene::OwnsItems);
+    auto focusable = [&scene] {
+        auto* item = new LuGraphicsItem(nullptr, &scene);
+        item->setFlag(LuGraphicsItem::ItemIsFocusable, true);
+        return item;
+    };
+    LuGraphicsItem* focused = focusable();
+    LuGraphicsItem* named = focusable();
+    LuGraphicsItem* other = focusable();
+    LuGraphicsItem outside;
+    outside.setFlag(LuGraphicsItem::ItemIsFocusable, true);
+
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        LuGraphicsItem* item;
+        bool takes;
+    };
+    const Case cases[] = {
+        { "the item with the focus", [&] { scene.setFocusItem(focused, 0); }, focused, true },
+        { "another item of the scene", [&] { scene.setFocusItem(focused, 0); }, other, false },
+        { "the focus item of a scene without focus",
+          [&] {
+              scene.setFocusItem(nullptr, 0);
+              scene.setRoleItem(LuGraphicsScene::FocusItemRole, named);
+          },
+          named, true },
+        { "an item in no scene", [] {}, &outside, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        LuKeyDownEvent key;
+        LuCharEvent ch;
+        EXPECT_EQ(key.canDeliverTo(c.item), c.takes);
+        EXPECT_EQ(ch.canDeliverTo(c.item), c.takes);
+    }
+    // The named item alone does not have the focus: the second rule lets it in.
+    EXPECT_FALSE(named->hasFocus());
+}
