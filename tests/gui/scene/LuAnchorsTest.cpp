@@ -501,6 +501,13 @@ TEST_F(LuAnchorsTest, ObservesExactlyItsTargetsAndItsOwnItem)
     EXPECT_TRUE(a->isObserving(parent.get()));
     EXPECT_TRUE(a->isObserving(item));
 
+    // Clearing fill lets go of its target as well.
+    a->setFill(sibling);
+    EXPECT_TRUE(a->isObserving(sibling));
+    a->setFill(nullptr);
+    EXPECT_EQ(a->fill(), nullptr);
+    EXPECT_FALSE(a->isObserving(sibling));
+
     item->resetAnchors();
     for (LuItemChangeListener* l : parent->changeListeners())
         EXPECT_NE(l, a);
