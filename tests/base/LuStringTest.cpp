@@ -50,6 +50,15 @@ TEST(LuString, AppendingGrowsInPlaceAndKeepsTheTextInline)
     LuString one;
     one.append(L'x');
     EXPECT_EQ(one.block()->capacity, 9);
+
+    // Nine units take 38 bytes of a 48-byte pool block; growing to ten (40 bytes) stays there.
+    for (int i = 1; i < 9; ++i)
+        one.append(L'x');
+    const LuStringData* block = one.block();
+    one.append(L'y');
+    EXPECT_EQ(one.block(), block);
+    EXPECT_EQ(one.block()->capacity, 10);
+    EXPECT_EQ(W(one), L"xxxxxxxxxy");
 }
 
 TEST(LuString, NullAndEmpty)
