@@ -1,6 +1,6 @@
 #include "gui/resource/LuAssignLib.h"
 
-#include "gui/resource/LuFirstUse.h"
+#include "gui/core/LuSharedInstance.h"
 
 #include <windows.h>
 
@@ -63,7 +63,7 @@ LuString folderUrl(LuString path)
 LuAssignLib* LuAssignLib::instance()
 {
     static std::atomic<LuAssignLib*> s_instance{nullptr};
-    return luFirstUse(s_instance);
+    return &luSharedInstance(s_instance, [] { return new LuAssignLib; });
 }
 
 void LuAssignLib::setAssign(const LuString& alias, const LuString& target)

@@ -1,12 +1,12 @@
 #include "gui/resource/LuImageCache.h"
 
-#include "gui/resource/LuFirstUse.h"
+#include "gui/core/LuSharedInstance.h"
 #include "gui/resource/LuImageData.h"
 
 LuImageCache* LuImageCache::instance()
 {
     static std::atomic<LuImageCache*> s_instance{nullptr};
-    return luFirstUse(s_instance);
+    return &luSharedInstance(s_instance, [] { return new LuImageCache; });
 }
 
 LuImageCache::~LuImageCache() { clear(); }

@@ -1,6 +1,6 @@
 #include "gui/resource/LuResourceLib.h"
 
-#include "gui/resource/LuFirstUse.h"
+#include "gui/core/LuSharedInstance.h"
 #include "gui/resource/LuResourceMappingDLL.h"
 #include "gui/resource/LuResourceMappingFile.h"
 #include "gui/resource/LuUrl.h"
@@ -10,7 +10,7 @@ LU_DEFINE_CLASS(LuResourceLib, LuRttiObject, "RLIB")
 LuResourceLib* LuResourceLib::instance()
 {
     static std::atomic<LuResourceLib*> s_instance{nullptr};
-    return luFirstUse(s_instance);
+    return &luSharedInstance(s_instance, [] { return new LuResourceLib; });
 }
 
 LuResourceLib::LuResourceLib()
