@@ -27,8 +27,7 @@ MemoryPool::MemoryPool(bool disabled, int maxChunks)
     : m_disabled(disabled)
     , m_maxChunks(maxChunks < MaxChunks ? maxChunks : MaxChunks)
     , m_reporter(&MemoryPool::defaultReporter)
-{
-}
+{}
 
 MemoryPool::~MemoryPool()
 {
