@@ -623,7 +623,9 @@ bool LuGraphicsScene::focusNextPrevChild(bool next)
         return false;
     LuGraphicsItem* begin = candidate;
     do {
-        if (candidate->testFlag(LuGraphicsItem::ItemIsFocusable) && candidate->isEnabled()
+        // Any item of the chain may take the focus, not only the focus item's descendants, so
+        // Tab moves between siblings; the focus item itself is no move.
+        if (candidate != focus && candidate->testFlag(LuGraphicsItem::ItemIsFocusable) && candidate->isEnabled()
             && candidate->isVisibleTo(nullptr) && (candidate->focusPolicy() & LuGraphicsItem::TabFocus)) {
             setFocusItem(candidate, reason);
             return true;

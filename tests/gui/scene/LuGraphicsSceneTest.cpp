@@ -300,9 +300,18 @@ TEST_F(LuGraphicsSceneTest, TabStartsAtTheChainStart)
     EXPECT_EQ(scene->focusItem(), first);
     ASSERT_FALSE(s_focusEvents.empty());
     EXPECT_EQ(s_focusEvents.back().reason, LuGraphicsScene::TabFocusReason);
-    // Items here are chains of one: the next step wraps at once.
+    // Items here are chains of one: from the start the next step wraps at once, and from any
+    // other item the walk finds only the focus item again, which moves nothing.
     EXPECT_FALSE(scene->focusNextPrevChild(true));
     EXPECT_EQ(scene->focusItem(), first);
+    second->setFocusPolicy(LuGraphicsItem::TabFocus);
+    scene->setFocusItem(second, 0);
+    for (bool next : {true, false}) {
+        s_focusEvents.clear();
+        EXPECT_FALSE(scene->focusNextPrevChild(next)) << next;
+        EXPECT_EQ(scene->focusItem(), second);
+        EXPECT_TRUE(s_focusEvents.empty());
+    }
 }
 
 // Siblings in one focus ring, as widgets chain themselves.
@@ -396,10 +405,25 @@ TEST_F(LuGraphicsSceneTest, EventTargetRulesAskTheScene)
     overBoth.scenePos = LuPoint(15, 15);
     EXPECT_EQ(overBoth.findTarget(scene.get()), front);
 
+    // A move goes to the hover item wherever the cursor is; a press goes by position.
+    scene->setRoleItem(LuGraphicsScene::HoverItemRole, front);
+    LuMouseMoveEvent hovering;
+    hovering.scenePos = LuPoint(5, 5);
+    EXPECT_EQ(hovering.findTarget(scene.get()), front);
+    LuMouseDownEvent press;
+    press.scenePos = LuPoint(5, 5);
+    EXPECT_EQ(press.findTarget(scene.get()), back);
+    scene->setRoleItem(LuGraphicsScene::HoverItemRole, nullptr);
+
     scene->grabMouse(back, false);
     LuMouseMoveEvent grabbed;
     grabbed.scenePos = LuPoint(25, 25);
     EXPECT_EQ(grabbed.findTarget(scene.get()), back);
+    // A drop looks past the grabber for an item under the cursor that takes drops.
+    front->setState(LuDragDropEvent::DropTargetState, true);
+    LuDragDropEvent drop;
+    drop.scenePos = LuPoint(15, 15);
+    EXPECT_EQ(drop.findTarget(scene.get()), front);
     scene->ungrabMouse(back);
 
     LuKeyDownEvent key;
