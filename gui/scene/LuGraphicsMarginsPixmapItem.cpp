@@ -14,6 +14,8 @@ void LuGraphicsMarginsPixmapItem::setImage(const LuImage& image)
     m_image = image;
     const LuPoint size = image.size();
     resize(size.x, size.y);
+    // resize repaints only when the size changes; a new picture of the same size must show too.
+    update();
 }
 
 void LuGraphicsMarginsPixmapItem::setImageName(const LuString& name)

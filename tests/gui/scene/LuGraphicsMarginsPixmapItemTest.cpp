@@ -1,5 +1,6 @@
 #include "gui/scene/LuGraphicsMarginsPixmapItem.h"
 
+#include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuPainter.h"
 
 #include "PaintTestSupport.h"
@@ -97,6 +98,20 @@ TEST(LuGraphicsMarginsPixmapItemTest, StretchedItemKeepsCornersAndFillsTheMiddle
     EXPECT_EQ(painttest::countPixels(*filled, LuRect(12, 12, 87, 87), [](const LuColor& c) { return c == kBlue; }),
               76 * 76)
         << "the pulled-in source keeps the green border out of the middle";
+}
+
+TEST(LuGraphicsMarginsPixmapItemTest, NewPictureOfTheSameSizeRepaints)
+{
+    LuGraphicsScene scene;
+    scene.setFlag(LuGraphicsScene::OwnsItems);
+    auto* item = new LuGraphicsMarginsPixmapItem(nullptr, &scene);
+    item->setImage(painttest::solidImage(10, 10, kGreen));
+    scene.processUpdates();
+    ASSERT_FALSE(item->hasState(LuGraphicsItem::UpdatePending));
+
+    item->setImage(painttest::solidImage(10, 10, kRed));
+    EXPECT_TRUE(item->hasState(LuGraphicsItem::UpdatePending));
+    scene.processUpdates();
 }
 
 TEST(LuGraphicsMarginsPixmapItemTest, WithoutMarginsThePictureIsScaledWhole)
