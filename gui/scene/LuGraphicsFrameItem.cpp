@@ -108,8 +108,7 @@ void LuGraphicsFrameItem::switchState(uint8_t bit, int layerIndex, bool on)
     if (!target || target->image().isNull())
         return;
     if (!(m_fadeMask & (1u << layerIndex))) {
-        if (layerIndex != NormalLayer || on)
-            target->setVisible(on);
+        target->setVisible(on);
         return;
     }
     // A fade replaces any fade still running; a faded-out layer stays visible at opacity 0.
@@ -152,21 +151,14 @@ void LuGraphicsFrameItem::restartFrameAnimation()
     LuImage image = currentImage();
     if (image.isNull())
         return;
-    const int count = image.frameCount();
-    if (count < 2) {
+    if (image.frameCount() < 2) {
         LuFrameTimer::instance().removeItem(this);
         return;
     }
-    if (image.currentFrameDelay() > 0) {
+    if (image.currentFrameDelay() > 0)
         LuFrameTimer::instance().registerItem(this, image.currentFrameDelay());
-        return;
-    }
-    // Frames that show for no time are stepped over at once.
-    for (int i = 0; i < count; ++i) {
-        nextFrame();
-        if (currentImage().currentFrameDelay() > 0)
-            break;
-    }
+    else
+        nextFrame(); // steps over every frame that shows for no time
 }
 
 void LuGraphicsFrameItem::nextFrame()
