@@ -104,7 +104,9 @@ void LuPainter::fillRect(const LuRectF& rect, const LuColor& color)
     GdipDeleteBrush(brush);
 }
 
-void LuPainter::drawRect(const LuRectF& rect, const LuColor& color)
+// A one-pixel pen in world units, deleted after the drawing call.
+template <typename Draw>
+void LuPainter::drawWithPen(const LuColor& color, Draw draw)
 {
     GpGraphics* g = m_device ? m_device->graphics() : nullptr;
     if (!g)
@@ -112,20 +114,22 @@ void LuPainter::drawRect(const LuRectF& rect, const LuColor& color)
     GpPen* pen = nullptr;
     if (!track(GdipCreatePen1(color.toArgb(), 1.0f, UnitWorld, &pen)))
         return;
-    track(GdipDrawRectangle(g, pen, float(rect.x), float(rect.y), float(rect.width), float(rect.height)));
+    track(draw(g, pen));
     GdipDeletePen(pen);
+}
+
+void LuPainter::drawRect(const LuRectF& rect, const LuColor& color)
+{
+    drawWithPen(color, [&rect](GpGraphics* g, GpPen* pen) {
+        return GdipDrawRectangle(g, pen, float(rect.x), float(rect.y), float(rect.width), float(rect.height));
+    });
 }
 
 void LuPainter::drawLine(const LuPoint& from, const LuPoint& to, const LuColor& color)
 {
-    GpGraphics* g = m_device ? m_device->graphics() : nullptr;
-    if (!g)
-        return;
-    GpPen* pen = nullptr;
-    if (!track(GdipCreatePen1(color.toArgb(), 1.0f, UnitWorld, &pen)))
-        return;
-    track(GdipDrawLine(g, pen, float(from.x), float(from.y), float(to.x), float(to.y)));
-    GdipDeletePen(pen);
+    drawWithPen(color, [&from, &to](GpGraphics* g, GpPen* pen) {
+        return GdipDrawLine(g, pen, float(from.x), float(from.y), float(to.x), float(to.y));
+    });
 }
 
 void LuPainter::drawImage(int x, int y, int w, int h, const LuImage& image)

@@ -78,6 +78,8 @@ public:
 
 private:
     bool track(int status);
+    template <typename Draw>
+    void drawWithPen(const LuColor& color, Draw draw);
 
     LuPaintDevice* m_device = nullptr;
     int m_lastStatus = 0;
