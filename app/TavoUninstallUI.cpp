@@ -1,6 +1,33 @@
 #include "app/TavoUninstallUI.h"
 
 #include "base/SetupLog.h"
+#include "gui/scene/LuFont.h"
+#include "gui/scene/LuGdiplus.h"
+
+namespace {
+
+void chooseDefaultFont()
+{
+    LuFont font(LuString::fromUtf16(L"Microsoft YaHei"));
+    font.setStyle(LuFont::defaultFont().style());
+    font.setPointSize(LuFont::defaultFont().pointSize());
+    if (!font.familyExists())
+        return;
+    LuFont::setDefaultFamily(font.family());
+    LuFont::setDefaultPointSize(12);
+}
+
+} // namespace
+
+void TavoUninstallUI::prepareGraphics()
+{
+    // Only windows draw. A running GDI+ slows a silent run's deletion measurably under Wine, so
+    // it starts with the first window, and the entry function shuts it down.
+    if (LuGdiplus::isRunning())
+        return;
+    LuGdiplus::startup();
+    chooseDefaultFont();
+}
 
 TavoUninstallUI::~TavoUninstallUI() = default;
 
@@ -23,6 +50,7 @@ bool TavoUninstallUI::postValue(HWND window, UINT message, double value)
 
 void TavoUninstallUI::showPrompt()
 {
+    prepareGraphics();
     logPrint(L"TavoUninstallUI::showPrompt, no prompt window in this build.");
 }
 
@@ -38,6 +66,7 @@ void TavoUninstallUI::closePrompt()
 
 void TavoUninstallUI::showProgress()
 {
+    prepareGraphics();
     logPrint(L"TavoUninstallUI::showProgress, no progress window in this build.");
 }
 

@@ -40,6 +40,8 @@ protected:
 
 private:
     static bool post(HWND window, UINT message);
+    // GDI+ and the default font, made ready before the first window.
+    static void prepareGraphics();
 
     TavoPromptListener* m_listener = nullptr;
 };

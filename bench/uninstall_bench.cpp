@@ -2,11 +2,13 @@
 // loop, on identical generated trees that uninstall_bench.sh makes; it passes the native
 // rm -rf time on, so that one table holds all three.
 //   uninstall_bench.exe ROOT UNINSTALLER ROUNDS FILES RM_SECONDS
-// ROOT holds loop-N, uninstall-N and inproc-N (N = 1..ROUNDS), each a tree of FILES files. Both Wine
+// ROOT holds loop-N, uninstall-N, inproc-N and logged-N (N = 1..ROUNDS), each a tree of FILES files. Both Wine
 // contenders run as programs started the same way, so both pay one process start:
-//   uninstall_bench.exe -loop TREE   deletes TREE with the bare loop
+//   uninstall_bench.exe -loop TREE   deletes TREE with the bare loop (-looplog: and logs each file)
 #include <windows.h>
 #include <shellapi.h>
+
+#include "base/SetupLog.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -26,6 +28,8 @@ double now()
     return double(t.QuadPart) / double(frequency.QuadPart);
 }
 
+bool s_logEachFile = false;
+
 void bareDelete(const std::wstring& folder)
 {
     WIN32_FIND_DATAW found;
@@ -39,8 +43,8 @@ void bareDelete(const std::wstring& folder)
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             bareDelete(entry);
             RemoveDirectoryW(entry.c_str());
-        } else {
-            DeleteFileW(entry.c_str());
+        } else if (DeleteFileW(entry.c_str()) && s_logEachFile) {
+            logPrint(L"delete file %s success", entry.c_str());
         }
     } while (FindNextFileW(find, &found));
     FindClose(find);
@@ -88,7 +92,10 @@ int main()
 {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (argc == 3 && !wcscmp(argv[1], L"-loop")) {
+    if (argc == 3 && (!wcscmp(argv[1], L"-loop") || !wcscmp(argv[1], L"-looplog"))) {
+        s_logEachFile = !wcscmp(argv[1], L"-looplog");
+        if (s_logEachFile)
+            logSetFileName(L"uninstall_bench.log");
         bareDelete(argv[2]);
         RemoveDirectoryW(argv[2]);
         return 0;
@@ -107,11 +114,14 @@ int main()
     double loop = 1e9;
     double uninstall = 1e9;
     double inProcess = 1e9;
+    double logged = 1e9;
     for (int r = 1; r <= rounds; ++r) {
         std::wstring n = std::to_wstring(r);
         double u = timeProgram(exe, L"-silencedelete -path \"" + root + L"\\uninstall-" + n + L"\"");
         double l = timeProgram(selfPath(), L"-loop \"" + root + L"\\loop-" + n + L"\"");
         double p = timeInProcess(root + L"\\inproc-" + n);
+        double g = timeProgram(selfPath(), L"-looplog \"" + root + L"\\logged-" + n + L"\"");
+        logged = g > 0 && g < logged ? g : logged;
         if (u < 0 || l < 0 || !gone(root + L"\\inproc-" + n) || !gone(root + L"\\uninstall-" + n) || !gone(root + L"\\loop-" + n)) {
             std::printf("round %d: a tree was not deleted completely\n", r);
             return 1;
@@ -124,6 +134,7 @@ int main()
     std::printf("\n%-34s %10s %12s %8s\n", "contender (best of rounds)", "seconds", "files/s", "ratio");
     std::printf("%-34s %10.3f %12.0f %8.2f\n", "uninstall.exe -silencedelete", uninstall, files / uninstall, uninstall / loop);
     std::printf("%-34s %10.3f %12.0f %8.2f\n", "bare loop program (no log)", loop, files / loop, 1.0);
+    std::printf("%-34s %10.3f %12.0f %8.2f\n", "bare loop program + log line/file", logged, files / logged, logged / loop);
     std::printf("%-34s %10.3f %12.0f %8.2f\n", "bare loop, no process start", inProcess, files / inProcess, inProcess / loop);
     if (rmSeconds > 0)
         std::printf("%-34s %10.3f %12.0f %8.2f\n", "rm -rf (native)", rmSeconds, files / rmSeconds, rmSeconds / loop);

@@ -28,7 +28,7 @@ make_tree "$scratch/template"
 files=$(find "$scratch/template" -type f | wc -l)
 folders=$(find "$scratch/template" -mindepth 1 -type d | wc -l)
 for r in $(seq "$rounds"); do
-  for kind in loop uninstall inproc rm; do cp -a "$scratch/template" "$scratch/$kind-$r"; done
+  for kind in loop uninstall inproc logged rm; do cp -a "$scratch/template" "$scratch/$kind-$r"; done
 done
 echo "trees: $files files in $folders folders each, $rounds rounds, on tmpfs"
 
