@@ -310,6 +310,7 @@ TEST_F(UninstallRun, DeleteRemovesFolderRegistryEntriesAndShortcuts)
 // q: is a scratch folder posing as a drive root.
 TEST_F(UninstallRun, DriveRootIsRefused)
 {
+    ASSERT_NE(GetFileAttributesW(L"q:\\"), INVALID_FILE_ATTRIBUTES) << "q: must lead to <build>/sandbox/q-root";
     writeFile(L"q:\\keep.txt", "x");
     CreateDirectoryW(L"q:\\sub", nullptr);
     writeFile(L"q:\\sub\\keep.txt", "x");
