@@ -195,8 +195,8 @@ private:
     void addPicture(LuGraphicsItem* item)
     {
         addTransform(item);
-        LuImage image = item->inherits(text(L"LuGraphicsPixmapItem")) ? static_cast<LuGraphicsPixmapItem*>(item)->image()
-                                                                      : static_cast<LuGraphicsMarginsPixmapItem*>(item)->image();
+        auto* pixmap = objectCast<LuGraphicsPixmapItem>(item);
+        LuImage image = pixmap ? pixmap->image() : objectCast<LuGraphicsMarginsPixmapItem>(item)->image();
         GpImage* native = image.nativeImage();
         const float w = float(item->width());
         const float h = float(item->height());
