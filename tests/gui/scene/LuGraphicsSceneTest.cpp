@@ -356,6 +356,11 @@ TEST_F(LuGraphicsSceneTest, TabWalksTheRingOfSiblingsAndStopsWhereItWraps)
         EXPECT_EQ(scene->focusNextPrevChild(step.next), step.moved);
         EXPECT_EQ(scene->focusItem(), step.focus);
     }
+    // Without a focus item, Tab gives the focus back to the item that lost it, not the next.
+    scene->setFocusItem(ring[1], 0);
+    scene->clearFocus();
+    EXPECT_TRUE(scene->focusNextPrevChild(true));
+    EXPECT_EQ(scene->focusItem(), ring[1]);
 }
 
 TEST_F(LuGraphicsSceneTest, MouseGrabStack)
@@ -545,6 +550,10 @@ TEST_F(LuGraphicsSceneTest, ListenersHearAdditionsAndRemovalsInOrder)
         std::vector<std::pair<int, LuGraphicsItem*>> events;
     } recorder;
     scene->addSceneListener(&recorder);
+    // A code's callback runs before the virtual; it is marked -1 here.
+    recorder.setCallback(LuSceneListener::ItemRemoved, [](LuSceneListener* listener, LuGraphicsScene*, LuGraphicsItem* item) {
+        static_cast<Recorder*>(listener)->events.push_back({-1, item});
+    });
 
     LuGraphicsItem* parent = new LuGraphicsRectItem();
     LuGraphicsItem* child = new LuGraphicsRectItem(parent);
@@ -557,7 +566,7 @@ TEST_F(LuGraphicsSceneTest, ListenersHearAdditionsAndRemovalsInOrder)
     recorder.events.clear();
     scene->removeItem(parent);
     const std::vector<std::pair<int, LuGraphicsItem*>> removed = {
-        {2, parent}, {3, parent}, {2, child}, {3, child}, {5, parent}};
+        {2, parent}, {-1, parent}, {3, parent}, {2, child}, {-1, child}, {3, child}, {5, parent}};
     EXPECT_EQ(recorder.events, removed);
     EXPECT_EQ(child->scene(), nullptr);
     EXPECT_EQ(child->parentItem(), parent) << "the subtree stays together";
