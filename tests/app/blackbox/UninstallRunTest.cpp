@@ -182,17 +182,21 @@ TEST_F(UninstallRun, RunModelFollowsTheCommandLine)
     struct Case {
         std::wstring params; // %T stands for an existing target folder
         int model;
+        bool deletesTarget;
     } cases[] = {
-        { L"", 0 },
-        { L"-silence -delete -path \"%T\"", 1 },
-        { L"-silencedelete -path \"%T\"", 3 },
-        { L"-delete -path", 0 },
-        { L"-delete -path \"%T\\missing\"", 0 },
-        { L"-delete -path=%T", 2 },
-        { L"-Delete -path \"%T\"", 0 },
-        { L"stray -unknown -path \"%T\" -delete extra", 2 },
-        { L"-delete -path \"%T more words", 2 }, // an unclosed quote: the first word is the value
-        { L"-delete -path \"%T\" " + std::wstring(10000, L'x'), 2 },
+        { L"", 0, false },
+        { L"-silence -delete -path \"%T\"", 1, false },
+        { L"-silencedelete -path \"%T\"", 3, true },
+        { L"-delete -path", 0, false },
+        { L"-delete -path \"%T\\missing\"", 0, false },
+        { L"-delete -path=%T", 2, true },
+        { L"-Delete -path \"%T\"", 0, false },
+        { L"stray -unknown -path \"%T\" -delete extra", 2, true },
+        { L"-delete -path \"%T more words", 2, true }, // an unclosed quote: the first word is the value
+        { L"-delete -path \"%T\" " + std::wstring(10000, L'x'), 2, true },
+        // The quoted value keeps its trailing spaces. The existence test ignores them, the
+        // folder walk does not: nothing is found, nothing deleted, the failure is logged.
+        { L"-silencedelete -path \"%T  \"", 3, false },
     };
     int row = 0;
     for (const auto& c : cases) {
@@ -211,8 +215,7 @@ TEST_F(UninstallRun, RunModelFollowsTheCommandLine)
         LogMark log;
         EXPECT_EQ(runUninstaller(prog + L"\\uninstall.exe", params), 0u);
         EXPECT_EQ(log.firstRunModel(), c.model);
-        bool deletesTarget = c.model == 2 || c.model == 3;
-        EXPECT_EQ(exists(target), !deletesTarget);
+        EXPECT_EQ(exists(target), !c.deletesTarget);
         // Silence stages a copy that deletes the uninstaller's own folder.
         EXPECT_EQ(exists(prog), c.model != 1);
     }
