@@ -397,51 +397,65 @@ TEST_F(LuGraphicsSceneTest, MouseGrabStack)
     delete a;
 }
 
-TEST_F(LuGraphicsSceneTest, EventTargetRulesAskTheScene)
+TEST_F(LuGraphicsSceneTest, MouseEventTargetsAskTheScene)
 {
     LuGraphicsItem* back = rectItem(scene.get(), nullptr, LuRectF(0, 0, 20, 20));
     LuGraphicsItem* front = rectItem(scene.get(), nullptr, LuRectF(10, 10, 20, 20));
     front->setFlag(LuGraphicsItem::ItemIsFocusable);
-
-    LuMouseMoveEvent move;
-    move.scenePos = LuPoint(5, 5);
-    EXPECT_EQ(move.findTarget(scene.get()), back);
-    LuMouseMoveEvent overBoth;
-    overBoth.scenePos = LuPoint(15, 15);
-    EXPECT_EQ(overBoth.findTarget(scene.get()), front);
-
-    // A move goes to the hover item wherever the cursor is; a press goes by position.
-    scene->setRoleItem(LuGraphicsScene::HoverItemRole, front);
-    LuMouseMoveEvent hovering;
-    hovering.scenePos = LuPoint(5, 5);
-    EXPECT_EQ(hovering.findTarget(scene.get()), front);
-    LuMouseDownEvent press;
-    press.scenePos = LuPoint(5, 5);
-    EXPECT_EQ(press.findTarget(scene.get()), back);
-    scene->setRoleItem(LuGraphicsScene::HoverItemRole, nullptr);
-
-    scene->grabMouse(back, false);
-    LuMouseMoveEvent grabbed;
-    grabbed.scenePos = LuPoint(25, 25);
-    EXPECT_EQ(grabbed.findTarget(scene.get()), back);
-    // A drop looks past the grabber for an item under the cursor that takes drops.
     front->setState(LuDragDropEvent::DropTargetState, true);
-    LuDragDropEvent drop;
-    drop.scenePos = LuPoint(15, 15);
-    EXPECT_EQ(drop.findTarget(scene.get()), front);
-    scene->ungrabMouse(back);
-
-    LuKeyDownEvent key;
-    EXPECT_EQ(key.findTarget(scene.get()), nullptr);
     scene->setFocusItem(front, 0);
+
+    enum Kind { Move, Press, Wheel, Drop };
+    const struct {
+        const char* name;
+        Kind kind;
+        LuPoint pos;
+        LuGraphicsItem* hover;
+        LuGraphicsItem* grabber;
+        LuGraphicsItem* target;
+    } cases[] = {
+        {"by position", Move, LuPoint(5, 5), nullptr, nullptr, back},
+        {"topmost first", Move, LuPoint(15, 15), nullptr, nullptr, front},
+        {"nothing under the cursor", Press, LuPoint(35, 35), nullptr, nullptr, nullptr},
+        {"a move goes to the hover item", Move, LuPoint(5, 5), front, nullptr, front},
+        {"a press goes by position", Press, LuPoint(5, 5), front, nullptr, back},
+        {"the grabber first", Move, LuPoint(25, 25), front, back, back},
+        {"a press to the grabber", Press, LuPoint(15, 15), nullptr, back, back},
+        {"a drop looks past the grabber for a drop target", Drop, LuPoint(15, 15), nullptr, back, front},
+        {"the wheel to the focus item", Wheel, LuPoint(2, 2), nullptr, nullptr, front},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<LuMouseEvent> event;
+        switch (c.kind) {
+        case Move: event.reset(new LuMouseMoveEvent()); break;
+        case Press: event.reset(new LuMouseDownEvent()); break;
+        case Wheel: event.reset(new LuMouseWheelEvent()); break;
+        case Drop: event.reset(new LuDragDropEvent()); break;
+        }
+        event->scenePos = c.pos;
+        scene->setRoleItem(LuGraphicsScene::HoverItemRole, c.hover);
+        if (c.grabber)
+            scene->grabMouse(c.grabber, false);
+        EXPECT_EQ(event->findTarget(scene.get()), c.target) << c.name;
+        if (c.grabber)
+            scene->ungrabMouse(c.grabber);
+    }
+}
+
+TEST_F(LuGraphicsSceneTest, KeyEventTargetsAskTheScene)
+{
+    LuGraphicsItem* owner = rectItem(scene.get(), nullptr, LuRectF(0, 0, 20, 20));
+    LuGraphicsItem* focus = rectItem(scene.get(), nullptr, LuRectF(10, 10, 20, 20));
+    focus->setFlag(LuGraphicsItem::ItemIsFocusable);
+
+    LuKeyDownEvent unfocused;
+    EXPECT_EQ(unfocused.findTarget(scene.get()), nullptr);
+    scene->setFocusItem(focus, 0);
     LuKeyDownEvent focused;
-    EXPECT_EQ(focused.findTarget(scene.get()), front);
-    LuMouseWheelEvent wheel;
-    wheel.scenePos = LuPoint(2, 2); // over back, but the wheel goes to the focus item
-    EXPECT_EQ(wheel.findTarget(scene.get()), front);
-    scene->setRoleItem(LuGraphicsScene::KeyboardOwnerRole, back);
+    EXPECT_EQ(focused.findTarget(scene.get()), focus);
+    scene->setRoleItem(LuGraphicsScene::KeyboardOwnerRole, owner);
     LuKeyDownEvent owned;
-    EXPECT_EQ(owned.findTarget(scene.get()), back);
+    EXPECT_EQ(owned.findTarget(scene.get()), owner);
 }
 
 TEST_F(LuGraphicsSceneTest, DisabledTopLevelItemIsNotPaintedButADisabledChildIs)
