@@ -325,3 +325,17 @@ int VeloraSandbox::stopAllIn(const std::wstring& folder)
     });
     return stopped;
 }
+
+bool VeloraSandbox::waitForUninstallers(DWORD limitMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + limitMs;
+    for (;;) {
+        bool running = false;
+        forEachProcess([&](const PROCESSENTRY32W& entry) { running = running || !_wcsicmp(entry.szExeFile, L"uninstall.exe"); });
+        if (!running)
+            return true;
+        if (GetTickCount64() > deadline)
+            return false;
+        Sleep(50);
+    }
+}

@@ -32,6 +32,8 @@ public:
     static DWORD start(const std::wstring& exe);
     // Terminates every process whose executable lies at or below the folder; how many.
     static int stopAllIn(const std::wstring& folder);
+    // Waits, polling, until no process named uninstall.exe runs; false after the limit.
+    static bool waitForUninstallers(DWORD limitMs);
 
 private:
     std::wstring path(const std::wstring& relative) const { return m_folder + L"\\" + relative; }

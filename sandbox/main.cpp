@@ -4,6 +4,7 @@
 //   velora-sandbox report FOLDER                  what of the product exists
 //   velora-sandbox start EXE                      starts a program, prints its process id
 //   velora-sandbox stop FOLDER                    terminates the programs at or below FOLDER
+//   velora-sandbox wait SECONDS                   waits until no uninstall.exe runs
 #include "sandbox/VeloraSandbox.h"
 
 #include <objbase.h>
@@ -66,6 +67,10 @@ int wmain(int argc, wchar_t** argv)
         DWORD pid = VeloraSandbox::start(argv[2]);
         print(pid ? L"started " + std::wstring(argv[2]) + L" as pid " + std::to_wstring(pid) + L"\n" : L"start failed\n");
         result = pid ? 0 : 1;
+    } else if (command == L"wait") {
+        bool ended = VeloraSandbox::waitForUninstallers(DWORD(_wtoi(argv[2])) * 1000);
+        print(ended ? L"no uninstall.exe is running\n" : L"uninstall.exe still running after the wait\n");
+        result = ended ? 0 : 1;
     } else if (command == L"stop") {
         print(L"stopped " + std::to_wstring(VeloraSandbox::stopAllIn(argv[2])) + L" programs\n");
     } else {
