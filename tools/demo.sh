@@ -35,9 +35,13 @@ echo "The copy terminates the programs running from the install folder and delet
 before=$(log_lines)
 run "$folder\\uninstall.exe" -silence
 sandbox wait 20
-title "What is left (registry and shortcuts stay in the silent model; the velcast.exe in bin\\ is"
-echo "     not in the install folder itself, so it kept running and its file could not be deleted)"
+title "What is left"
+echo "Registry entries and shortcuts stay in the silent model. The velcast.exe in bin\\ does not"
+echo "run from the install folder itself, so it was not terminated and its file could not be"
+echo "deleted; \"read only.dat\" fails too (attributes are not changed), so the folder stays."
 sandbox report "$folder"
+echo "staging folder (the copies; the next run empties it first):"
+find "$build"/wine/drive_c/users/*/AppData/Roaming/kestrin/velcast/setup/uninstall -mindepth 1 | sed "s|^$build/wine/drive_c|    C:|; s|/|\\\\|g"
 title "Log of this run"
 log_since "$before"
 
@@ -50,6 +54,7 @@ before=$(log_lines)
 run "$build/app/uninstall.exe" -delete -path "$folder"
 sandbox wait 20
 title "What is left"
+echo "Only the read-only file; the autostart key itself belongs to Windows and stays."
 sandbox report "$folder"
 title "Log of this run"
 log_since "$before"
