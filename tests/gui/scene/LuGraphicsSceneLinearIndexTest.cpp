@@ -56,20 +56,22 @@ TEST_F(LuGraphicsSceneLinearIndexTest, RectangleQueriesContainOrIntersect)
     LuGraphicsItem* inside = item(scene.get(), nullptr, LuRectF(10, 10, 10, 10));
     LuGraphicsItem* across = item(scene.get(), nullptr, LuRectF(25, 10, 10, 10));
     item(scene.get(), nullptr, LuRectF(60, 60, 5, 5));
+    // The query itself as an item's rectangle does not count as contained.
+    LuGraphicsItem* same = item(scene.get(), nullptr, LuRectF(0, 0, 30, 30));
     const LuRectF query(0, 0, 30, 30);
     const struct {
         int mode;
         Items expected;
     } cases[] = {
         {LuGraphicsSceneIndex::ContainsShape, {inside}},
-        {LuGraphicsSceneIndex::IntersectsShape, {across, inside}},
+        {LuGraphicsSceneIndex::IntersectsShape, {same, across, inside}},
         {LuGraphicsSceneIndex::ContainsBoundingRect, {inside}},
-        {LuGraphicsSceneIndex::IntersectsBoundingRect, {across, inside}},
+        {LuGraphicsSceneIndex::IntersectsBoundingRect, {same, across, inside}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scene->items(query, c.mode, LuGraphicsSceneIndex::Descending), c.expected) << c.mode;
     EXPECT_EQ(scene->items(query, LuGraphicsSceneIndex::IntersectsShape, LuGraphicsSceneIndex::Ascending),
-              (Items{inside, across}));
+              (Items{inside, across, same}));
 }
 
 TEST_F(LuGraphicsSceneLinearIndexTest, PointQueryUsesTheItemsOwnRectangle)
