@@ -103,8 +103,11 @@ void LuGraphicsScene::setFlag(uint32_t bits, bool on)
 
 void LuGraphicsScene::notifyListeners(int code, LuGraphicsItem* item)
 {
-    for (LuSceneListener* listener : std::vector<LuSceneListener*>(m_sceneListeners))
-        listener->notify(static_cast<LuSceneListener::Code>(code), this, item);
+    // A listener may detach another (and so may let it die) while hearing of the change.
+    for (LuSceneListener* listener : std::vector<LuSceneListener*>(m_sceneListeners)) {
+        if (containsValue(m_sceneListeners, listener))
+            listener->notify(static_cast<LuSceneListener::Code>(code), this, item);
+    }
 }
 
 void LuGraphicsScene::addSceneListener(LuSceneListener* listener)

@@ -588,6 +588,30 @@ TEST_F(LuGraphicsSceneTest, ListenersHearAdditionsAndRemovalsInOrder)
     delete parent;
 }
 
+TEST_F(LuGraphicsSceneTest, ListenerDetachedDuringANotificationHearsNoMoreOfIt)
+{
+    struct Detacher : LuSceneListener {
+        void sceneChanged(Code, LuGraphicsScene* scene, LuGraphicsItem*) override
+        {
+            if (other)
+                scene->removeSceneListener(other);
+        }
+        LuSceneListener* other = nullptr;
+    };
+    struct Counter : LuSceneListener {
+        void sceneChanged(Code, LuGraphicsScene*, LuGraphicsItem*) override { ++heard; }
+        int heard = 0;
+    };
+    Detacher first;
+    Counter second;
+    first.other = &second;
+    scene->addSceneListener(&first);
+    scene->addSceneListener(&second);
+    rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
+    EXPECT_EQ(second.heard, 0);
+    EXPECT_EQ(second.scene(), nullptr);
+}
+
 TEST_F(LuGraphicsSceneTest, DyingSceneDeletesOwnedItemsAndLetsViewsGo)
 {
     LuGraphicsItem* top = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
