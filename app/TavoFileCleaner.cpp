@@ -18,6 +18,8 @@ bool isDotEntry(const wchar_t* name)
 
 void killProcessesIn(const std::wstring& folder)
 {
+    if (folder.empty())
+        return;
     TavoSystem::forEachProcess([&](const PROCESSENTRY32W& entry) {
         // A program running from the folder has its file there. Checking that first spares a
         // module snapshot of every other process, which is slow (a read of its loader data).
