@@ -1,6 +1,7 @@
 // Decoding time of the whole theme pack: the image loader (name lookup, pack bytes, GDI+ decode
 // from memory, frame data, cache) against the bare GDI+ calls on the same bytes (the floor).
 // Each run decodes all entries once and touches one pixel of each, so lazy decoders decode.
+#include "bench/BenchClock.h"
 #include "gui/resource/LuImage.h"
 #include "gui/resource/LuImageCache.h"
 #include "gui/resource/LuResourcePack.h"
@@ -17,22 +18,6 @@ namespace {
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-double seconds()
-{
-    static LARGE_INTEGER frequency = {};
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void touch(GpImage* image)
 {
     ARGB pixel = 0;
@@ -44,18 +29,18 @@ void touch(GpImage* image)
 double loaderRun(const LuResourcePack& pack)
 {
     LuImageCache::instance()->clear();
-    const double start = seconds();
+    const double start = benchSeconds();
     for (int i = 0; i < pack.count; ++i) {
         const LuImage image(LuUrl(LuString::fromUtf16(L"dll:///") + LuString::fromUtf8(pack.names[i])));
         touch(image.nativeImage());
     }
-    return seconds() - start;
+    return benchSeconds() - start;
 }
 
 // The same bytes through the GDI+ calls alone.
 double floorRun(const LuResourcePack& pack)
 {
-    const double start = seconds();
+    const double start = benchSeconds();
     uint32_t offset = 0;
     for (int i = 0; i < pack.count; ++i) {
         const uint32_t size = pack.sizes[i];
@@ -70,7 +55,7 @@ double floorRun(const LuResourcePack& pack)
         GdipDisposeImage(bitmap);
         offset += size;
     }
-    return seconds() - start;
+    return benchSeconds() - start;
 }
 
 } // namespace
@@ -92,8 +77,8 @@ int main()
         loader.push_back(loaderRun(luThemePack));
         floor.push_back(floorRun(luThemePack));
     }
-    const double loaderMs = median(loader) * 1000.0;
-    const double floorMs = median(floor) * 1000.0;
+    const double loaderMs = benchMedian(loader) * 1000.0;
+    const double floorMs = benchMedian(floor) * 1000.0;
     std::printf("theme pack: %d pictures, %u bytes\n", luThemePack.count, unsigned(luThemePack.totalSize));
     std::printf("image loader, whole pack: median %.3f ms over %d runs (%.1f us per picture)\n",
                 loaderMs, runs, loaderMs * 1000.0 / luThemePack.count);

@@ -3,6 +3,7 @@
 // surface, against the bare GDI+ calls that draw the same picture (the floor). Both run on the
 // same surface, interleaved, 200 repaints each; the medians are compared. PAINT_BENCH_PROFILE=1
 // also prints the time of each bare call.
+#include "bench/BenchClock.h"
 #include "gui/resource/LuAssignLib.h"
 #include "gui/resource/LuImage.h"
 #include "gui/resource/LuImageCache.h"
@@ -36,22 +37,6 @@ constexpr int kRuns = 200;
 LuString text(const wchar_t* s)
 {
     return LuString::fromUtf16(s);
-}
-
-double seconds()
-{
-    static LARGE_INTEGER frequency = {};
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return double(now.QuadPart) / double(frequency.QuadPart);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Window {
@@ -162,12 +147,12 @@ public:
         for (size_t i = 0; i < m_ops.size(); ++i) {
             std::vector<double> times;
             for (int k = 0; k < 21; ++k) {
-                double t0 = seconds();
+                double t0 = benchSeconds();
                 m_ops[i](g);
                 GdipFlush(g, FlushIntentionSync);
-                times.push_back((seconds() - t0) * 1000.0);
+                times.push_back((benchSeconds() - t0) * 1000.0);
             }
-            std::printf("  op %2zu: %.3f ms\n", i, median(times));
+            std::printf("  op %2zu: %.3f ms\n", i, benchMedian(times));
         }
     }
 
@@ -302,16 +287,16 @@ int main()
         std::vector<double> sceneTimes;
         std::vector<double> floorTimes;
         for (int i = 0; i < kRuns; ++i) {
-            double t0 = seconds();
+            double t0 = benchSeconds();
             repaintScene(window, surface);
-            double t1 = seconds();
+            double t1 = benchSeconds();
             repaintFloor(floor, surface);
-            double t2 = seconds();
+            double t2 = benchSeconds();
             sceneTimes.push_back((t1 - t0) * 1000.0);
             floorTimes.push_back((t2 - t1) * 1000.0);
         }
-        const double scene = median(sceneTimes);
-        const double bare = median(floorTimes);
+        const double scene = benchMedian(sceneTimes);
+        const double bare = benchMedian(floorTimes);
         std::printf("full repaint %dx%d, median of %d: scene %.3f ms, bare GDI+ %.3f ms, ratio %.2f\n", kWidth, kHeight,
                     kRuns, scene, bare, scene / bare);
         std::printf("inked pixels: scene %d, bare GDI+ %d\n", sceneInk, floorInk);

@@ -1,5 +1,6 @@
 // Small-block allocation: the memory pool against the runtime heap and the process heap, on
 // one request sequence; then LuString against std::wstring for appends and copies.
+#include "bench/BenchClock.h"
 #include "base/LuString.h"
 #include "base/MemoryPool.h"
 
@@ -17,18 +18,6 @@ namespace {
 constexpr int BatchSize = 1000;
 constexpr int Batches = 400;
 constexpr int Rounds = 9;
-
-double nowNs()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) * 1e9 / double(frequency.QuadPart);
-}
 
 uint32_t nextRandom(uint32_t& state)
 {
@@ -79,7 +68,7 @@ double pass(const Requests& requests, bool randomFree)
 {
     Allocator allocator;
     static std::vector<void*> blocks(BatchSize);
-    double start = nowNs();
+    double start = (benchSeconds() * 1e9);
     const size_t* size = requests.sizes.data();
     for (int batch = 0; batch < Batches; ++batch) {
         for (int i = 0; i < BatchSize; ++i) {
@@ -94,7 +83,7 @@ double pass(const Requests& requests, bool randomFree)
                 allocator.free(blocks[i]);
         }
     }
-    return (nowNs() - start) / (2.0 * BatchSize * Batches);
+    return ((benchSeconds() * 1e9) - start) / (2.0 * BatchSize * Batches);
 }
 
 void allocationBenchmark()
@@ -130,10 +119,10 @@ double timeNs(int repeats, Body body)
 {
     double best = 1e30;
     for (int round = 0; round <= Rounds; ++round) {
-        double start = nowNs();
+        double start = (benchSeconds() * 1e9);
         for (int i = 0; i < repeats; ++i)
             body(i);
-        double perOp = (nowNs() - start) / repeats;
+        double perOp = ((benchSeconds() * 1e9) - start) / repeats;
         if (round > 0)
             best = std::min(best, perOp);
     }

@@ -1,5 +1,6 @@
 // Kind-of checks through a four-level chain: the record walk against the compiler's
 // dynamic_cast, on the same objects in the same process.
+#include "bench/BenchClock.h"
 #include "gui/core/LuRttiObject.h"
 
 #include <cstdio>
@@ -30,14 +31,6 @@ LU_DEFINE_CLASS(BenchOther, LuRttiObject, "BNOT")
 
 namespace {
 
-double now()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
-
 // Objects the compiler cannot see through: all of the deepest class, or every other one of
 // another branch so that both answers occur.
 std::vector<LuRttiObject*> makeObjects(bool mixed)
@@ -56,12 +49,12 @@ template<class Check>
 double checksPerSecond(const std::vector<LuRttiObject*>& objects, long rounds, Check check, long* hits)
 {
     long found = 0;
-    double start = now();
+    double start = benchSeconds();
     for (long r = 0; r < rounds; ++r) {
         for (LuRttiObject* object : objects)
             found += check(object) ? 1 : 0;
     }
-    double seconds = now() - start;
+    double seconds = benchSeconds() - start;
     *hits = found;
     return double(rounds) * double(objects.size()) / seconds;
 }
