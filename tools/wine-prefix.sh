@@ -8,7 +8,7 @@ set -e
 build=$(cd "${1:?usage: wine-prefix.sh BUILD_DIR}" && pwd)
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEARCH=win32 HOME="$build/home"
 export WINEDLLOVERRIDES="mscoree,mshtml="
-version=4   # raise when the settings below change
+version=6   # raise when the settings below change
 stamp="$WINEPREFIX/.prefix-version"
 [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ] && exit 0
 
@@ -32,6 +32,9 @@ done
 
 reg() { wine reg add "$@" /f >/dev/null 2>&1; }
 reg 'HKCU\Software\Wine\Drivers' /v Graphics /d null
+# A crashing program ends at once (a "debugger" that exits) instead of hanging in winedbg.
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d 'cmd /c exit %ld %ld'
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1
 r='HKCU\Software\Wine\Fonts\Replacements'
 reg "$r" /v "Microsoft YaHei" /d "WenQuanYi Micro Hei"
 reg "$r" /v "SimSun" /d "WenQuanYi Micro Hei"
