@@ -21,10 +21,6 @@ void killProcessesIn(const std::wstring& folder)
     if (folder.empty())
         return;
     TavoSystem::forEachProcess([&](const PROCESSENTRY32W& entry) {
-        // A program running from the folder has its file there. Checking that first spares a
-        // module snapshot of every other process, which is slow (a read of its loader data).
-        if (GetFileAttributesW((folder + entry.szExeFile).c_str()) == INVALID_FILE_ATTRIBUTES)
-            return true;
         std::wstring path = TavoSystem::firstModulePath(entry.th32ProcessID);
         // An unreadable module path says nothing about where the program lies.
         if (path.empty() || !TavoSystem::equalsIgnoreCase(TavoSystem::folderOf(path), folder))

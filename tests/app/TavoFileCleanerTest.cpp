@@ -110,26 +110,52 @@ TEST_F(TavoFileCleanerTest, EmptySetPathKeepsTheOldPath)
     EXPECT_EQ(cleaner.path(), L"z:\\kept\\");
 }
 
+// Only the module path decides: a program whose file was renamed after it started still runs
+// from the folder (Windows allows renaming a running program's file).
 TEST_F(TavoFileCleanerTest, TerminatesProgramsOfTheFolderButNotOfItsSubFolders)
 {
     std::wstring folder = freshScratch(L"cleaner-kill");
     CreateDirectoryW((folder + L"\\sub").c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(velcastExe().c_str(), (folder + L"\\velcast.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(velcastExe().c_str(), (folder + L"\\sub\\velcast.exe").c_str(), FALSE));
-    HANDLE top = startProgram(folder + L"\\velcast.exe", L"");
-    HANDLE sub = startProgram(folder + L"\\sub\\velcast.exe", L"");
-    ASSERT_TRUE(top && sub);
-    ASSERT_TRUE(waitFor([&] { return isRunning(L"velcast.exe", folder + L"\\sub\\velcast.exe"); }, 10000));
+    struct Case {
+        const wchar_t* file;
+        const wchar_t* renamedTo;
+        bool terminated;
+    } cases[] = {
+        { L"velcast.exe", nullptr, true },
+        { L"sub\\velcast.exe", nullptr, false },
+        { L"other.exe", L"renamed.exe", true },
+    };
+    struct Programs {
+        ~Programs()
+        {
+            for (HANDLE p : handles)
+                terminate(p);
+        }
+        std::vector<HANDLE> handles;
+    } programs;
+    auto& processes = programs.handles;
+    for (const auto& c : cases) {
+        const std::wstring exe = folder + L"\\" + c.file;
+        ASSERT_TRUE(CopyFileW(velcastExe().c_str(), exe.c_str(), FALSE));
+        processes.push_back(startProgram(exe, L""));
+        ASSERT_NE(processes.back(), nullptr);
+        const wchar_t* name = wcsrchr(c.file, L'\\') ? wcsrchr(c.file, L'\\') + 1 : c.file;
+        ASSERT_TRUE(waitFor([&] { return isRunning(name, exe); }, 10000));
+        if (c.renamedTo) {
+            ASSERT_TRUE(MoveFileW(exe.c_str(), (folder + L"\\" + c.renamedTo).c_str()));
+        }
+    }
 
     TavoFileCleaner cleaner;
     cleaner.setPath(folder + L"\\");
     cleaner.launch(false);
 
-    EXPECT_EQ(WaitForSingleObject(top, 5000), WAIT_OBJECT_0) << "the folder's own program still runs";
-    EXPECT_EQ(WaitForSingleObject(sub, 0), WAIT_TIMEOUT) << "a sub-folder's program was terminated";
+    for (size_t i = 0; i < processes.size(); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(WaitForSingleObject(processes[i], c.terminated ? 5000 : 0), c.terminated ? WAIT_OBJECT_0 : WAIT_TIMEOUT)
+            << std::string(c.file, c.file + wcslen(c.file));
+    }
     EXPECT_FALSE(exists(folder + L"\\velcast.exe"));
-    CloseHandle(top);
-    terminate(sub);
     removeTree(folder);
 }
 
