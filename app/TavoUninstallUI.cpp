@@ -22,9 +22,12 @@ void chooseDefaultFont()
 void TavoUninstallUI::prepareGraphics()
 {
     // Only windows draw. A running GDI+ slows a silent run's deletion measurably under Wine, so
-    // it starts with the first window, and the entry function shuts it down.
-    if (LuGdiplus::isRunning())
+    // it starts with the first window, and the entry function shuts it down. The font is chosen
+    // once even where something else has started GDI+ already.
+    static bool prepared = false;
+    if (prepared)
         return;
+    prepared = true;
     LuGdiplus::startup();
     chooseDefaultFont();
 }

@@ -1,4 +1,6 @@
 #include "app/TavoUninstallUI.h"
+#include "gui/scene/LuFont.h"
+#include "gui/scene/LuGdiplus.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,20 @@ TEST(TavoUninstallUI, WithoutWindowsNothingIsPosted)
     MSG msg = {};
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_USER, WM_USER + 300, PM_REMOVE));
     EXPECT_FALSE(PeekMessageW(&msg, reinterpret_cast<HWND>(-1), WM_USER, WM_USER + 300, PM_REMOVE));
+}
+
+// The prefix maps "Microsoft YaHei" to an installed family, so the first window chooses it at 12
+// points, also when GDI+ was started by someone else first. (Each test is its own process.)
+TEST(TavoUninstallUI, FirstWindowChoosesTheDefaultFontEvenWhenGdiplusRuns)
+{
+    ASSERT_TRUE(LuGdiplus::startup());
+    const LuString yahei = LuString::fromUtf16(L"Microsoft YaHei");
+    ASSERT_NE(LuFont::defaultFont().family(), yahei);
+    TavoUninstallUI ui;
+    ui.showProgress();
+    EXPECT_EQ(LuFont::defaultFont().family(), yahei);
+    EXPECT_EQ(LuFont::defaultFont().pointSize(), 12.0);
+    LuGdiplus::shutdown();
 }
 
 } // namespace
