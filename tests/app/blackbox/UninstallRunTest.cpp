@@ -66,6 +66,20 @@ public:
         return text;
     }
     bool has(const std::wstring& part) const { return lower(text()).find(lower(part)) != std::wstring::npos; }
+    // The first of the parts that does not stand, to the letter, after the one before it; empty
+    // when all of them follow in this order.
+    std::wstring firstMissingInOrder(const std::vector<std::wstring>& parts) const
+    {
+        const std::wstring all = text();
+        size_t at = 0;
+        for (const auto& part : parts) {
+            at = all.find(part, at);
+            if (at == std::wstring::npos)
+                return part;
+            at += part.size();
+        }
+        return std::wstring();
+    }
     // The model of the first run that logged one, or -1.
     int firstRunModel() const
     {
@@ -226,33 +240,66 @@ TEST_F(UninstallRun, SilenceStagesACopyThatDeletesTheFolderOnly)
 {
     const std::wstring folder = freshScratch(L"bb-silence\\Velora");
     installAll(folder);
+    // Copies left by earlier runs: one is emptied out, one still in use stays.
     const std::wstring stale = stagingFolder() + L"\\{00000000-0000-0000-0000-000000000001}";
-    SHCreateDirectory(nullptr, stale.c_str());
-    writeFile(stale + L"\\uninstall.exe", "left by an earlier run");
+    const std::wstring inUse = stagingFolder() + L"\\{00000000-0000-0000-0000-000000000002}";
+    for (const auto& copy : { stale, inUse }) {
+        SHCreateDirectory(nullptr, copy.c_str());
+        writeFile(copy + L"\\uninstall.exe", "left by an earlier run");
+    }
+    HANDLE held = CreateFileW((inUse + L"\\uninstall.exe").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
     HANDLE top = start(folder + L"\\velcast.exe");
     HANDLE sub = start(folder + L"\\bin\\velcast.exe");
 
     LogMark log;
     EXPECT_EQ(runUninstaller(folder + L"\\uninstall.exe", L"-silence"), 0u);
 
-    EXPECT_EQ(log.firstRunModel(), 1);
-    EXPECT_TRUE(log.has(L"para is -silencedelete -path \"" + folder + L"\"\r\n")) << narrow(log.text());
-    EXPECT_TRUE(log.has(L"run model is 3."));
+    CloseHandle(held);
 
-    // One fresh {GUID} copy; the earlier one is gone.
+    EXPECT_EQ(log.firstRunModel(), 1);
+
+    // One fresh {GUID} copy beside the one in use; the other earlier one is gone.
     std::vector<std::wstring> staged;
     WIN32_FIND_DATAW found;
     HANDLE find = FindFirstFileW((stagingFolder() + L"\\*").c_str(), &found);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     do {
-        if (wcscmp(found.cFileName, L".") && wcscmp(found.cFileName, L".."))
-            staged.push_back(found.cFileName);
+        std::wstring name = found.cFileName;
+        if (name != L"." && name != L".." && stagingFolder() + L"\\" + name != inUse)
+            staged.push_back(name);
     } while (FindNextFileW(find, &found));
     FindClose(find);
+    EXPECT_TRUE(exists(inUse + L"\\uninstall.exe"));
     ASSERT_EQ(staged.size(), 1u);
     GUID guid;
     EXPECT_EQ(CLSIDFromString(staged[0].c_str(), &guid), NOERROR) << narrow(staged[0]);
-    EXPECT_TRUE(exists(stagingFolder() + L"\\" + staged[0] + L"\\uninstall.exe"));
+    const std::wstring copy = stagingFolder() + L"\\" + staged[0] + L"\\uninstall.exe";
+    EXPECT_TRUE(exists(copy));
+
+    // Both processes log each step in this order: the first stages and starts the copy, the
+    // copy deletes. The folder comes without a trailing backslash in the copy's "-path".
+    const std::wstring params = L"-silencedelete -path \"" + folder + L"\"";
+    EXPECT_EQ(narrow(log.firstMissingInOrder({
+                  L"Uninstall start, command line is -silence\r\n",
+                  L"TavoUninstallControl::uninstall, run model is 1.\r\n",
+                  L"TavoUninstallControl::_initPath, current path is : " + folder + L"\\\r\n",
+                  L"TavoUninstallCore::setPath, path is " + folder + L"\\\r\n",
+                  L"para is " + params + L"\r\n",
+                  L"runExeFile, CreateProcess " + copy + L", params is " + params + L", isWait: 0 .\r\n",
+                  L"Uninstall start, command line is ",
+                  L"TavoUninstallCore::setPath, path is " + folder + L"\r\n",
+                  L"TavoUninstallControl::uninstall, run model is 3.\r\n",
+                  L"TavoFileCleaner::setPath, path is " + folder + L"\\.\r\n",
+                  L"TavoFileCleaner::execute begin.\r\n",
+                  L"Begin delete files, directory is " + folder + L"\\\r\n",
+                  L"delete file " + folder + L"\\readme.txt success\r\n",
+                  L"End delete files.\r\n",
+                  L"RemoveDirectory " + folder + L"\\ fail, last error is ",
+              })),
+              "")
+        << narrow(log.text());
 
     // The folder's own program was terminated, the one in a sub-folder was not, so its file
     // stays; the read-only file stays and is logged with its error code.
@@ -260,7 +307,6 @@ TEST_F(UninstallRun, SilenceStagesACopyThatDeletesTheFolderOnly)
     EXPECT_EQ(WaitForSingleObject(sub, 0), WAIT_TIMEOUT);
     EXPECT_EQ(VeloraSandbox(folder).tree(), (std::vector<std::wstring> { L"bin\\", L"bin\\velcast.exe", L"read only.dat" }));
     EXPECT_TRUE(log.has(L"delete file " + folder + L"\\read only.dat fail, last error is 5\r\n"));
-    EXPECT_TRUE(log.has(L"RemoveDirectory " + folder + L"\\ fail, last error is "));
 
     // The silent models leave registry entries and shortcuts alone.
     EXPECT_TRUE(valueExists(VeloraSandbox::RunKey, L"Velora"));
