@@ -9,24 +9,13 @@
 #include <shellapi.h>
 
 #include "base/SetupLog.h"
+#include "bench/BenchClock.h"
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
 namespace {
-
-double now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return double(t.QuadPart) / double(frequency.QuadPart);
-}
 
 bool s_logEachFile = false;
 
@@ -56,11 +45,11 @@ double timeProgram(const std::wstring& exe, const std::wstring& params)
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    double start = now();
+    double start = benchSeconds();
     if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
-    double elapsed = now() - start;
+    double elapsed = benchSeconds() - start;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return elapsed;
@@ -68,10 +57,10 @@ double timeProgram(const std::wstring& exe, const std::wstring& params)
 
 double timeInProcess(const std::wstring& tree)
 {
-    double start = now();
+    double start = benchSeconds();
     bareDelete(tree);
     RemoveDirectoryW(tree.c_str());
-    return now() - start;
+    return benchSeconds() - start;
 }
 
 std::wstring selfPath()

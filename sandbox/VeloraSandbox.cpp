@@ -135,18 +135,6 @@ bool underFolder(const std::wstring& path, const std::wstring& folder)
     return path[folder.size()] == L'\\' || folder.back() == L'\\';
 }
 
-std::wstring modulePathOf(DWORD pid)
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return std::wstring();
-    MODULEENTRY32W module = {};
-    module.dwSize = sizeof(module);
-    std::wstring path = Module32FirstW(snapshot, &module) ? module.szExePath : L"";
-    CloseHandle(snapshot);
-    return path;
-}
-
 template <typename Visit> void forEachProcess(Visit visit)
 {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -293,6 +281,18 @@ std::wstring VeloraSandbox::report() const
     if (!shown)
         text += L"    (none)\n";
     return text;
+}
+
+std::wstring VeloraSandbox::modulePathOf(DWORD processId)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return std::wstring();
+    MODULEENTRY32W module = {};
+    module.dwSize = sizeof(module);
+    std::wstring path = Module32FirstW(snapshot, &module) ? module.szExePath : L"";
+    CloseHandle(snapshot);
+    return path;
 }
 
 DWORD VeloraSandbox::start(const std::wstring& exe)

@@ -34,6 +34,8 @@ public:
     static int stopAllIn(const std::wstring& folder);
     // Waits, polling, until no process named uninstall.exe runs; false after the limit.
     static bool waitForUninstallers(DWORD limitMs);
+    // Full path of a process's first module, or empty when it cannot be read.
+    static std::wstring modulePathOf(DWORD processId);
 
 private:
     std::wstring path(const std::wstring& relative) const { return m_folder + L"\\" + relative; }

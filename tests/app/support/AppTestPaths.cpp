@@ -1,5 +1,7 @@
 #include "tests/app/support/AppTestPaths.h"
 
+#include "sandbox/VeloraSandbox.h"
+
 #include <tlhelp32.h>
 
 namespace AppTestPaths {
@@ -11,18 +13,6 @@ std::wstring fullPath(const std::wstring& path)
     wchar_t full[MAX_PATH * 4] = {};
     GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
     return full;
-}
-
-std::wstring modulePathOf(DWORD pid)
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return std::wstring();
-    MODULEENTRY32W module = {};
-    module.dwSize = sizeof(module);
-    std::wstring path = Module32FirstW(snapshot, &module) ? module.szExePath : L"";
-    CloseHandle(snapshot);
-    return path;
 }
 
 } // namespace
@@ -128,7 +118,7 @@ bool isRunning(const std::wstring& exeName, const std::wstring& path)
     for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
         if (_wcsicmp(entry.szExeFile, exeName.c_str()) != 0)
             continue;
-        found = path.empty() || _wcsicmp(modulePathOf(entry.th32ProcessID).c_str(), path.c_str()) == 0;
+        found = path.empty() || _wcsicmp(VeloraSandbox::modulePathOf(entry.th32ProcessID).c_str(), path.c_str()) == 0;
     }
     CloseHandle(snapshot);
     return found;
