@@ -13,10 +13,10 @@ public:
 
     bool isProtected(const std::wstring& folder) const;
 
+private:
     // Full path without trailing separators, trailing spaces or dots; for comparisons only.
     static std::wstring normalized(const std::wstring& folder);
     static bool isRoot(const std::wstring& normalizedFolder);
 
-private:
     std::vector<std::wstring> m_folders;
 };

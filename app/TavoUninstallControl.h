@@ -21,7 +21,6 @@ public:
 
     void uninstall();
     RunModel parseRunModel();
-    TavoUninstallCore& core() { return *m_core; }
 
     void onConfirm() override;
     void onProductRunning() override;

@@ -19,7 +19,6 @@ public:
     void setPath(const std::wstring& path);
     const std::wstring& path() const { return m_path; }
     void setSilent(bool silent);
-    bool isSilent() const { return m_silent; }
 
     // Stops and joins both workers, checker first. The destructor does it as well.
     void stopWorkers();
