@@ -320,6 +320,39 @@ TEST_F(UninstallRun, SilenceStagesACopyThatDeletesTheFolderOnly)
     removeTree(L"z:\\bb-silence");
 }
 
+// A file where the staging folder belongs: the copy fails, the launch is still tried, each
+// failure is logged with its code, and nothing of the install folder is touched.
+TEST_F(UninstallRun, FailedStagingIsLoggedAndDeletesNothing)
+{
+    const std::wstring folder = installFiles(L"bb-staging\\Velora");
+    const std::vector<std::wstring> before = VeloraSandbox(folder).tree();
+    removeTree(stagingFolder());
+    writeFile(stagingFolder(), "a file, not a folder");
+
+    LogMark log;
+    EXPECT_EQ(runUninstaller(folder + L"\\uninstall.exe", L"-silence"), 0u);
+    DeleteFileW(stagingFolder().c_str());
+
+    const std::wstring text = log.text();
+    const std::wstring copyFail = L"TavoUninstallCore::prepareUninstall, copy file fail dest file is ";
+    const std::wstring launchFail = L"runExeFile,Error in CreateProcess ";
+    const std::wstring code = L", last error is ";
+    // The error code that the line starting with prefix reports.
+    auto errorOf = [&](const std::wstring& prefix) {
+        const size_t at = text.find(code, text.find(prefix));
+        return at == std::wstring::npos ? 0 : _wtoi(text.c_str() + at + code.size());
+    };
+    const size_t at = text.find(copyFail);
+    ASSERT_NE(at, std::wstring::npos) << narrow(text);
+    const std::wstring staged = text.substr(at + copyFail.size(), text.find(code, at) - at - copyFail.size());
+    EXPECT_EQ(staged.substr(0, stagingFolder().size() + 2), stagingFolder() + L"\\{") << narrow(staged);
+    EXPECT_EQ(log.firstMissingInOrder({ copyFail + staged + code, L"para is -silencedelete", launchFail + staged + code }), L"");
+    EXPECT_GT(errorOf(copyFail), 0);
+    EXPECT_GT(errorOf(launchFail), 0);
+    EXPECT_EQ(VeloraSandbox(folder).tree(), before);
+    removeTree(L"z:\\bb-staging");
+}
+
 TEST_F(UninstallRun, DeleteRemovesFolderRegistryEntriesAndShortcuts)
 {
     struct Case {
