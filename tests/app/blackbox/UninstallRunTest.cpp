@@ -307,6 +307,7 @@ TEST_F(UninstallRun, SilenceStagesACopyThatDeletesTheFolderOnly)
     EXPECT_EQ(WaitForSingleObject(sub, 0), WAIT_TIMEOUT);
     EXPECT_EQ(VeloraSandbox(folder).tree(), (std::vector<std::wstring> { L"bin\\", L"bin\\velcast.exe", L"read only.dat" }));
     EXPECT_TRUE(log.has(L"delete file " + folder + L"\\read only.dat fail, last error is 5\r\n"));
+    EXPECT_FALSE(log.has(L"RemoveDirectory " + folder + L"\\bin")) << "only the top folder's failure is logged";
 
     // The silent models leave registry entries and shortcuts alone.
     EXPECT_TRUE(valueExists(VeloraSandbox::RunKey, L"Velora"));
