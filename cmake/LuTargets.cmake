@@ -5,9 +5,10 @@ function(lu_library name)
   foreach(skip ${L_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${skip})
   endforeach()
-  # DEPS name the libraries this one uses, for readers: they are not linked here, because
-  # programs take every framework library whole (lu_framework) and CMake refuses a plain link
-  # of a library beside its whole-archive one.
+  # DEPS name the libraries this one uses, for readers. They are not linked here: programs take
+  # every framework library whole (lu_framework), CMake refuses a plain link of a library beside
+  # its whole one, and whole links along the uses would repeat the libraries that use each other
+  # (scene, animation and resource).
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC lu_options)
