@@ -1,21 +1,14 @@
-# One static library per source folder: every .cpp of the folder belongs to it.
+# Each source folder adds every .cpp of its own to one target: the framework is one OBJECT
+# library (lu_framework), so its object files are always linked and class records that register
+# themselves from static initialisers need no whole-archive link. The name a folder gives is the
+# subsystem's, for readers.
 function(lu_library name)
-  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "" "EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(skip ${L_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${skip})
   endforeach()
-  # DEPS name the libraries this one uses, for readers. They are not linked here: programs take
-  # every framework library whole (lu_framework), CMake refuses a plain link of a library beside
-  # its whole one, and whole links along the uses would repeat the libraries that use each other
-  # (scene, animation and resource).
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC lu_options)
-  else()
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE lu_options)
-  endif()
+  target_sources(lu_framework PRIVATE ${sources})
 endfunction()
 
 # One GoogleTest program per test folder, run under Wine; tests are listed when ctest runs,
