@@ -1,142 +1,153 @@
 #include "app/TavoFolderGuard.h"
 
+#include "app/TavoProtectedFolders.h"
 #include "app/TavoSystem.h"
 
 #include <windows.h>
-#include <shlobj.h>
-
-#include <utility>
 
 namespace {
-
-const int ShellFolders[] = {
-    CSIDL_WINDOWS,          CSIDL_SYSTEM,       CSIDL_SYSTEMX86,        CSIDL_PROGRAM_FILES,
-    CSIDL_PROGRAM_FILESX86, CSIDL_COMMON_APPDATA, CSIDL_PROFILE,        CSIDL_DESKTOPDIRECTORY,
-    CSIDL_PERSONAL,         CSIDL_APPDATA,      CSIDL_LOCAL_APPDATA,
-};
 
 bool isSlash(wchar_t c)
 {
     return c == L'\\' || c == L'/';
 }
 
-// Windows ignores trailing spaces and dots of a path's last part; drop them from every part, so
-// that "C:\Windows. \" still compares equal to "C:\Windows". A part left empty is dropped.
-std::wstring trimParts(const std::wstring& path)
+// The parts of a path between slashes; empty parts and "." are dropped.
+std::vector<std::wstring> partsOf(const std::wstring& path)
 {
-    std::wstring out;
-    size_t partStart = 0;
-    auto endPart = [&]() {
-        while (out.size() > partStart && (out.back() == L' ' || out.back() == L'.'))
-            out.pop_back();
-    };
-    for (size_t i = 0; i < path.size(); ++i) {
-        wchar_t c = path[i];
-        if (!isSlash(c)) {
-            out += c;
+    std::vector<std::wstring> parts;
+    std::wstring part;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !isSlash(path[i])) {
+            part += path[i];
             continue;
         }
-        bool leading = i < 2 && out.size() == i; // the "\\" of a share or device path
-        if (!leading) {
-            endPart();
-            if (out.size() == partStart && partStart > 0)
-                continue;
-        }
-        out += L'\\';
-        partStart = out.size();
+        if (!part.empty() && part != L".")
+            parts.push_back(part);
+        part.clear();
     }
-    endPart();
-    while (out.size() > 2 && isSlash(out.back()))
-        out.pop_back();
-    if (out.size() == 3 && out[1] == L':')
-        out.pop_back();
-    return out;
+    return parts;
+}
+
+bool isDrive(const std::wstring& part)
+{
+    const wchar_t c = part.empty() ? 0 : part[0];
+    return part.size() == 2 && part[1] == L':' && ((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'));
+}
+
+bool isNamed(const std::wstring& part, const wchar_t* name)
+{
+    return TavoSystem::equalsIgnoreCase(part, name);
 }
 
 std::wstring fullPath(const std::wstring& path)
 {
     DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (!size)
-        return path;
+        return std::wstring();
     std::wstring full(size, L'\0');
     DWORD n = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
-    return n && n < size ? full.substr(0, n) : path;
+    return n && n < size ? full.substr(0, n) : std::wstring();
 }
 
-// Short 8.3 names of existing folders become long ones.
-std::wstring longPath(const std::wstring& path)
+// The folder that holds this one; empty above a root.
+std::wstring parentOf(const std::wstring& folder)
 {
-    DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
-    if (!size)
-        return path;
-    std::wstring full(size, L'\0');
-    DWORD n = GetLongPathNameW(path.c_str(), &full[0], size);
-    return n && n < size ? full.substr(0, n) : path;
-}
-
-// Folder a is b or holds b.
-bool contains(const std::wstring& a, const std::wstring& b)
-{
-    if (b.size() < a.size())
-        return false;
-    if (!TavoSystem::equalsIgnoreCase(a, b.substr(0, a.size())))
-        return false;
-    return b.size() == a.size() || b[a.size()] == L'\\';
+    std::wstring path = folder;
+    while (!path.empty() && isSlash(path.back()))
+        path.pop_back();
+    size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos)
+        return std::wstring();
+    std::wstring parent = path.substr(0, slash);
+    return parent.size() == 2 && parent[1] == L':' ? parent + L'\\' : parent;
 }
 
 } // namespace
 
-TavoFolderGuard::TavoFolderGuard()
+TavoFolderGuard::TavoFolderGuard() : TavoFolderGuard(TavoProtectedFolders::ofThisMachine()) {}
+
+TavoFolderGuard::TavoFolderGuard(const std::vector<std::wstring>& protectedFolders)
 {
-    for (int csidl : ShellFolders) {
-        wchar_t folder[MAX_PATH] = {};
-        if (SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder)) && folder[0])
-            m_folders.push_back(normalized(folder));
+    for (const auto& folder : protectedFolders)
+        protect(folder);
+    m_visited.clear();
+}
+
+bool TavoFolderGuard::visit(const std::wstring& folder)
+{
+    for (const auto& seen : m_visited) {
+        if (TavoSystem::equalsIgnoreCase(seen, folder))
+            return false;
+    }
+    m_visited.push_back(folder);
+    return true;
+}
+
+// The folder and each of its ancestors, along its own path and along the path it resolves to.
+// A folder that does not exist still protects the ancestors that do.
+void TavoFolderGuard::protect(const std::wstring& folder)
+{
+    for (std::wstring path = fullPath(folder); !path.empty() && !namesRoot(path); path = parentOf(path)) {
+        if (!visit(path))
+            return;
+        TavoFolderIdentity identity = TavoFolderIdentity::of(path, true);
+        if (!identity.isValid())
+            continue;
+        m_identities.push_back(identity);
+        if (!identity.finalPath().empty() && !TavoSystem::equalsIgnoreCase(identity.finalPath(), path))
+            protect(identity.finalPath());
     }
 }
 
-TavoFolderGuard::TavoFolderGuard(std::vector<std::wstring> protectedFolders)
+bool TavoFolderGuard::namesRoot(const std::wstring& path)
 {
-    for (auto& folder : protectedFolders)
-        m_folders.push_back(normalized(folder));
-}
-
-std::wstring TavoFolderGuard::normalized(const std::wstring& folder)
-{
-    if (folder.empty())
-        return folder;
-    return trimParts(longPath(fullPath(folder)));
-}
-
-bool TavoFolderGuard::isRoot(const std::wstring& folder)
-{
-    if (folder.size() <= 2)
-        return true; // "", "X:" and the like
-    if (folder.size() >= 2 && isSlash(folder[0]) && isSlash(folder[1])) {
-        // "\\server\share" or "\\?\X:" style: a root when at most two parts follow the prefix.
-        std::wstring rest = folder.substr(2);
-        if (rest.size() >= 2 && (rest[0] == L'?' || rest[0] == L'.') && isSlash(rest[1])) {
-            std::wstring inner = rest.substr(2);
-            if (inner.size() >= 4 && TavoSystem::equalsIgnoreCase(inner.substr(0, 4), L"UNC\\"))
-                rest = inner.substr(4);
-            else
-                return isRoot(inner);
-        }
-        size_t first = rest.find(L'\\');
-        if (first == std::wstring::npos)
+    if (path.size() >= 2 && isSlash(path[0]) && isSlash(path[1])) {
+        const bool device = path.size() >= 4 && (path[2] == L'?' || path[2] == L'.') && isSlash(path[3]);
+        if (!device)
+            return partsOf(path.substr(2)).size() <= 2; // \\server\share
+        return TavoFolderGuard::namesRoot(L"\\??\\" + path.substr(4));
+    }
+    const std::vector<std::wstring> parts = partsOf(path);
+    const bool ntPrefix = path.size() >= 4 && isSlash(path[0]) && path[1] == L'?' && path[2] == L'?' && isSlash(path[3]);
+    if (ntPrefix) {
+        // \\?\X:, \\?\Volume{...}, \\?\UNC\server\share, \\?\GLOBALROOT\Device\Volume, ...
+        if (parts.size() <= 2)
             return true;
-        return rest.find(L'\\', first + 1) == std::wstring::npos;
+        if (isNamed(parts[1], L"UNC"))
+            return parts.size() <= 4;
+        if (isNamed(parts[1], L"GLOBALROOT"))
+            return parts.size() <= 4 || isDrive(parts.back());
+        return false;
     }
-    return false;
+    if (path.size() >= 2 && path[1] == L':') {
+        if (path.size() == 2)
+            return true; // "X:" alone: its drive's current folder, or its root
+        return isSlash(path[2]) && parts.size() <= 1; // "X:\"; "X:name" is relative
+    }
+    if (path.empty())
+        return true;
+    return isSlash(path[0]) && parts.empty(); // "\" is the current drive's root; others are relative
 }
 
 bool TavoFolderGuard::isProtected(const std::wstring& folder) const
 {
-    std::wstring path = normalized(folder);
-    if (isRoot(path))
+    if (namesRoot(folder))
         return true;
-    for (const auto& shell : m_folders) {
-        if (contains(path, shell))
+    const std::wstring path = fullPath(folder);
+    if (path.empty() || namesRoot(path))
+        return true;
+    TavoFolderIdentity asGiven;
+    TavoFolderIdentity resolved;
+    TavoFolderIdentity::ofPath(path, asGiven, resolved);
+    if (!asGiven.isValid() || !resolved.isValid())
+        return true;
+    if (asGiven.isVolumeRoot() || resolved.isVolumeRoot())
+        return true;
+    if (!resolved.finalPath().empty() && namesRoot(resolved.finalPath()))
+        return true;
+    for (const auto& identity : m_identities) {
+        if (identity.sameAs(asGiven) || identity.sameAs(resolved))
             return true;
     }
     return false;

@@ -1,22 +1,29 @@
 #pragma once
 
+#include "app/TavoFolderIdentity.h"
+
 #include <string>
 #include <vector>
 
-// Folders the cleaner must never delete: drive and share roots, the system and user shell
-// folders, and any folder that contains one of them.
+// Folders the cleaner must never delete: volume and share roots, the protected folders of the
+// system and its users, and any folder that contains one of them. Decides on what a path names
+// (its identity, as given and as resolved through a link), not on how it is spelled.
 class TavoFolderGuard {
 public:
-    // The shell folders of this machine and user.
+    // The protected folders of this machine and user.
     TavoFolderGuard();
-    explicit TavoFolderGuard(std::vector<std::wstring> protectedFolders);
+    explicit TavoFolderGuard(const std::vector<std::wstring>& protectedFolders);
 
+    // Also true for a folder whose identity cannot be learned.
     bool isProtected(const std::wstring& folder) const;
 
-private:
-    // Full path without trailing separators, trailing spaces or dots; for comparisons only.
-    static std::wstring normalized(const std::wstring& folder);
-    static bool isRoot(const std::wstring& normalizedFolder);
+    // The text alone names a drive, volume or share root, in any of the path forms.
+    static bool namesRoot(const std::wstring& path);
 
-    std::vector<std::wstring> m_folders;
+private:
+    void protect(const std::wstring& folder);
+    bool visit(const std::wstring& folder);
+
+    std::vector<TavoFolderIdentity> m_identities;
+    std::vector<std::wstring> m_visited;
 };

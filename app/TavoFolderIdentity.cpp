@@ -1,0 +1,67 @@
+#include "app/TavoFolderIdentity.h"
+
+#include "app/TavoLongPath.h"
+#include "app/TavoSystem.h"
+
+#include <vector>
+
+namespace {
+
+std::wstring finalPathOf(HANDLE handle, DWORD flags)
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        DWORD n = GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()), flags);
+        if (n == 0)
+            return std::wstring();
+        if (n < buffer.size())
+            return std::wstring(buffer.data(), n);
+        buffer.resize(n + 1);
+    }
+    return std::wstring();
+}
+
+} // namespace
+
+TavoFolderIdentity TavoFolderIdentity::of(const std::wstring& path, bool followLink)
+{
+    TavoFolderIdentity identity;
+    if (path.empty())
+        return identity;
+    // Paths in the long form are not normalised: drop trailing separators, but keep a root's own.
+    std::wstring name = TavoLongPath::toLong(path);
+    while (name.size() > 1 && (name.back() == L'\\' || name.back() == L'/') && name[name.size() - 2] != L':')
+        name.pop_back();
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    HANDLE handle = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return identity;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (GetFileInformationByHandle(handle, &info)) {
+        identity.m_valid = true;
+        identity.m_attributes = info.dwFileAttributes;
+        identity.m_volumeSerial = info.dwVolumeSerialNumber;
+        identity.m_fileIndex = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        identity.m_finalPath = TavoLongPath::toPlain(finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS));
+        identity.m_volumeRoot = finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_NONE) == L"\\";
+    }
+    CloseHandle(handle);
+    return identity;
+}
+
+void TavoFolderIdentity::ofPath(const std::wstring& path, TavoFolderIdentity& asGiven, TavoFolderIdentity& resolved)
+{
+    asGiven = of(path, false);
+    resolved = asGiven.isValid() && asGiven.isLink() ? of(path, true) : asGiven;
+}
+
+bool TavoFolderIdentity::sameAs(const TavoFolderIdentity& other) const
+{
+    if (!m_valid || !other.m_valid)
+        return false;
+    if (m_volumeSerial == other.m_volumeSerial && m_fileIndex == other.m_fileIndex)
+        return true;
+    return !m_finalPath.empty() && TavoSystem::equalsIgnoreCase(m_finalPath, other.m_finalPath);
+}
