@@ -25,7 +25,7 @@ bool TavoRunningChecker::isProductRunning() const
     TavoSystem::forEachProcess([&](const PROCESSENTRY32W& entry) {
         if (!TavoSystem::equalsIgnoreCase(entry.szExeFile, ProductExe))
             return true;
-        running = TavoSystem::equalsIgnoreCase(TavoSystem::firstModulePath(entry.th32ProcessID), productPath);
+        running = TavoSystem::equalsIgnoreCase(TavoSystem::imagePath(entry.th32ProcessID), productPath);
         return !running;
     });
     return running;

@@ -2,7 +2,6 @@
 
 #include <tlhelp32.h>
 
-#include <cwctype>
 #include <vector>
 
 namespace TavoSystem {
@@ -23,12 +22,11 @@ std::wstring modulePath()
 
 bool equalsIgnoreCase(const std::wstring& a, const std::wstring& b)
 {
-    size_t shorter = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < shorter; ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i]))
-            return false;
-    }
-    return a.size() == b.size();
+    if (a.size() != b.size())
+        return false;
+    if (a.empty())
+        return true;
+    return CompareStringOrdinal(a.data(), int(a.size()), b.data(), int(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 void forEachProcess(const std::function<bool(const PROCESSENTRY32W&)>& visit)
@@ -43,6 +41,26 @@ void forEachProcess(const std::function<bool(const PROCESSENTRY32W&)>& visit)
             break;
     }
     CloseHandle(snapshot);
+}
+
+std::wstring imagePath(DWORD processId)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process) {
+        std::vector<wchar_t> buffer(MAX_PATH);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            DWORD size = DWORD(buffer.size());
+            if (QueryFullProcessImageNameW(process, 0, buffer.data(), &size)) {
+                CloseHandle(process);
+                return std::wstring(buffer.data(), size);
+            }
+            if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+                break;
+            buffer.resize(buffer.size() * 4);
+        }
+        CloseHandle(process);
+    }
+    return firstModulePath(processId);
 }
 
 std::wstring firstModulePath(DWORD processId)
