@@ -1,18 +1,16 @@
 #include "app/TavoUninstallControl.h"
 
-#include "app/LuCommandLine.h"
 #include "app/TavoSystem.h"
 #include "app/TavoUninstallCore.h"
 #include "app/TavoUninstallUI.h"
 #include "base/SetupLog.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 TavoUninstallControl::TavoUninstallControl() : TavoUninstallControl(GetCommandLineW()) {}
 
 TavoUninstallControl::TavoUninstallControl(const std::wstring& commandLine)
-    : m_commandLine(commandLine)
+    : m_request(TavoRunRequest::read(commandLine))
     , m_core(new TavoUninstallCore(this))
     , m_ui(new TavoUninstallUI)
 {
@@ -28,29 +26,6 @@ TavoUninstallControl::~TavoUninstallControl()
     m_ui.reset();
 }
 
-std::wstring TavoUninstallControl::pathArgument() const
-{
-    LuCommandLine arguments(LuString::fromUtf16(m_commandLine.c_str(), int(m_commandLine.size())));
-    LuString value = arguments.value(LuString::fromUtf16(L"-path"), LuString::fromUtf16(L""));
-    return std::wstring(value.constData(), value.length());
-}
-
-TavoUninstallControl::RunModel TavoUninstallControl::parseRunModel()
-{
-    LuCommandLine arguments(LuString::fromUtf16(m_commandLine.c_str(), int(m_commandLine.size())));
-    if (arguments.contains(LuString::fromUtf16(L"-silence")))
-        return Silence;
-    if (arguments.contains(LuString::fromUtf16(L"-delete")) && PathFileExistsW(pathArgument().c_str())) {
-        m_core->setPath(pathArgument());
-        return Delete;
-    }
-    if (arguments.contains(LuString::fromUtf16(L"-silencedelete")) && PathFileExistsW(pathArgument().c_str())) {
-        m_core->setPath(pathArgument());
-        return SilenceDelete;
-    }
-    return Prompt;
-}
-
 void TavoUninstallControl::_initPath()
 {
     std::wstring folder = TavoSystem::folderOf(TavoSystem::modulePath());
@@ -60,24 +35,26 @@ void TavoUninstallControl::_initPath()
 
 void TavoUninstallControl::uninstall()
 {
-    RunModel model = parseRunModel();
-    logPrint(L"TavoUninstallControl::uninstall, run model is %d.", int(model));
-    switch (model) {
-    case Prompt:
+    // The deleting models work on the one absolute path read from the command line.
+    if (!m_request.path.empty())
+        m_core->setPath(m_request.path);
+    logPrint(L"TavoUninstallControl::uninstall, run model is %d.", int(m_request.model));
+    switch (m_request.model) {
+    case TavoRunRequest::Prompt:
         _initPath();
         m_ui->showPrompt();
         return;
-    case Silence:
+    case TavoRunRequest::Silence:
         _initPath();
         m_core->setSilent(true);
         m_core->prepareUninstall();
         PostQuitMessage(0);
         return;
-    case Delete:
+    case TavoRunRequest::Delete:
         m_ui->showProgress();
         m_core->startClean(true);
         return;
-    case SilenceDelete:
+    case TavoRunRequest::SilenceDelete:
         m_core->setSilent(true);
         m_core->startClean(false);
         PostQuitMessage(0);

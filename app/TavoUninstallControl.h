@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TavoPromptListener.h"
+#include "app/TavoRunRequest.h"
 #include "app/TavoWorkerListener.h"
 
 #include <memory>
@@ -9,18 +10,16 @@
 class TavoUninstallCore;
 class TavoUninstallUI;
 
-// Chooses the run model from the command line and drives the core and the windows through it.
+// Acts on the run model that its command line asks for, driving the core and the windows.
 class TavoUninstallControl : public TavoPromptListener, public TavoWorkerListener {
 public:
-    enum RunModel { Prompt = 0, Silence = 1, Delete = 2, SilenceDelete = 3 };
-
     TavoUninstallControl();
     // Takes a command line instead of the process's own (tests).
     explicit TavoUninstallControl(const std::wstring& commandLine);
     ~TavoUninstallControl() override;
 
     void uninstall();
-    RunModel parseRunModel();
+    const TavoRunRequest& request() const { return m_request; }
 
     void onConfirm() override;
     void onProductRunning() override;
@@ -29,10 +28,9 @@ public:
     void onCleanFinished() override;
 
 private:
-    std::wstring pathArgument() const;
     void _initPath();
 
-    std::wstring m_commandLine;
+    const TavoRunRequest m_request;
     std::unique_ptr<TavoUninstallCore> m_core;
     std::unique_ptr<TavoUninstallUI> m_ui;
 };

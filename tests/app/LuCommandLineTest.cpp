@@ -112,7 +112,8 @@ TEST(LuCommandLine, GeneratedCommandLinesGiveStableAnswers)
         }
         TavoUninstallControl a(text);
         TavoUninstallControl b(text);
-        EXPECT_EQ(a.parseRunModel(), b.parseRunModel()) << round;
+        EXPECT_EQ(a.request().model, b.request().model) << round;
+        EXPECT_EQ(a.request().path, b.request().path) << round;
     }
 }
 

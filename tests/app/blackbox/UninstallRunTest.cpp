@@ -208,9 +208,9 @@ TEST_F(UninstallRun, RunModelFollowsTheCommandLine)
         { L"stray -unknown -path \"%T\" -delete extra", 2, true },
         { L"-delete -path \"%T more words", 2, true }, // an unclosed quote: the first word is the value
         { L"-delete -path \"%T\" " + std::wstring(10000, L'x'), 2, true },
-        // The quoted value keeps its trailing spaces. The existence test ignores them, the
-        // folder walk does not: nothing is found, nothing deleted, the failure is logged.
-        { L"-silencedelete -path \"%T  \"", 3, false },
+        // The quoted value keeps its trailing spaces; made absolute, the path loses them as
+        // Windows drops them, so the folder that passed the existence test is the one deleted.
+        { L"-silencedelete -path \"%T  \"", 3, true },
     };
     int row = 0;
     for (const auto& c : cases) {
