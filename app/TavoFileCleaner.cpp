@@ -1,6 +1,7 @@
 #include "app/TavoFileCleaner.h"
 
 #include "app/TavoFolderGuard.h"
+#include "app/TavoLongPath.h"
 #include "app/TavoSystem.h"
 #include "app/TavoWorkerListener.h"
 #include "base/SetupLog.h"
@@ -16,14 +17,23 @@ bool isDotEntry(const wchar_t* name)
     return (name[0] == L'.' && name[1] == 0) || (name[0] == L'.' && name[1] == L'.' && name[2] == 0);
 }
 
-void killProcessesIn(const std::wstring& folder)
+// Programs whose executable lies directly in the folder, under either spelling of it (the path
+// as given, or where a link at its top leads). Never this process: it may run from the folder.
+void killProcessesIn(const std::wstring& folder, const std::wstring& resolvedFolder)
 {
     if (folder.empty())
         return;
+    const DWORD self = GetCurrentProcessId();
     TavoSystem::forEachProcess([&](const PROCESSENTRY32W& entry) {
-        std::wstring path = TavoSystem::firstModulePath(entry.th32ProcessID);
-        // An unreadable module path says nothing about where the program lies.
-        if (path.empty() || !TavoSystem::equalsIgnoreCase(TavoSystem::folderOf(path), folder))
+        if (entry.th32ProcessID == self)
+            return true;
+        const std::wstring path = TavoSystem::imagePath(entry.th32ProcessID);
+        // An unreadable image path says nothing about where the program lies.
+        if (path.empty())
+            return true;
+        const std::wstring programFolder = TavoSystem::folderOf(path);
+        if (!TavoSystem::equalsIgnoreCase(programFolder, folder)
+            && (resolvedFolder.empty() || !TavoSystem::equalsIgnoreCase(programFolder, resolvedFolder)))
             return true;
         HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
         if (!process)
@@ -33,6 +43,11 @@ void killProcessesIn(const std::wstring& folder)
         CloseHandle(process);
         return true;
     });
+}
+
+std::wstring withBackslash(const std::wstring& folder)
+{
+    return folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\';
 }
 
 } // namespace
@@ -70,11 +85,12 @@ void TavoFileCleaner::enterModuleFolder()
 void TavoFileCleaner::removeLink(const std::wstring& link)
 {
     // A junction or folder link: remove the link itself, never what it points to.
+    const std::wstring shown = TavoLongPath::toPlain(link);
     if (RemoveDirectoryW(link.c_str()))
-        logPrint(L"TavoFileCleaner::_deleteDirectory, link %s removed, target not followed", link.c_str());
+        logPrint(L"TavoFileCleaner::_deleteDirectory, link %s removed, target not followed", shown.c_str());
     else
         logPrint(L"TavoFileCleaner::_deleteDirectory, link %s not removed, target not followed, last error is %d",
-                 link.c_str(), int(GetLastError()));
+                 shown.c_str(), int(GetLastError()));
 }
 
 void TavoFileCleaner::_deleteDirectory(const std::wstring& folder)
@@ -102,11 +118,15 @@ void TavoFileCleaner::_deleteDirectory(const std::wstring& folder)
             _deleteDirectory(entry);
             RemoveDirectoryW(entry.c_str());
         } else {
-            if (DeleteFileW(entry.c_str()))
-                logPrint(L"delete file %s success", entry.c_str());
+            // The log and the listener get the plain spelling of the long one used here.
+            const BOOL deleted = DeleteFileW(entry.c_str());
+            const DWORD error = GetLastError();
+            const std::wstring shown = TavoLongPath::toPlain(entry);
+            if (deleted)
+                logPrint(L"delete file %s success", shown.c_str());
             else
-                logPrint(L"delete file %s fail, last error is %d", entry.c_str(), int(GetLastError()));
-            reportProgress(entry);
+                logPrint(L"delete file %s fail, last error is %d", shown.c_str(), int(error));
+            reportProgress(shown);
         }
     } while (FindNextFileW(find, &found));
     FindClose(find);
@@ -118,19 +138,27 @@ void TavoFileCleaner::execute()
     enterModuleFolder();
     reportProgress(m_path + L"UnInstall.exe");
     // Checked before any process is touched: a protected folder holds other people's programs.
+    // The guard reads the machine's protected folders once per run.
     if (!m_path.empty() && TavoFolderGuard().isProtected(m_path)) {
         logPrint(L"TavoFileCleaner::execute, refusing protected folder %s", m_path.c_str());
         return;
     }
-    killProcessesIn(m_path);
+    // A link at the top passed the guard with its target: programs may run from either path.
+    const std::wstring resolved = withBackslash(TavoFolderIdentity::of(m_path, true).finalPath());
+    killProcessesIn(m_path, resolved);
     logPrint(L"Begin delete files, directory is %s", m_path.c_str());
     if (m_path.empty()) {
         logPrint(L"Exception case.");
         return;
     }
-    _deleteDirectory(std::wstring(m_path));
+    // The long form reaches files past the 260-character limit of plain paths.
+    const std::wstring folder = TavoLongPath::toLong(m_path);
+    _deleteDirectory(folder);
     logPrint(L"End delete files.");
-    if (!RemoveDirectoryW(m_path.c_str()))
+    std::wstring top = folder;
+    while (top.size() > 1 && top.back() == L'\\' && top[top.size() - 2] != L':')
+        top.pop_back();
+    if (!RemoveDirectoryW(top.c_str()))
         logPrint(L"RemoveDirectory %s fail, last error is %d", m_path.c_str(), int(GetLastError()));
     if (m_listener)
         m_listener->onCleanFinished();
