@@ -130,45 +130,55 @@ bool SetupLog::ensureOpen()
         return true;
     openFile();
     m_opened = m_file != INVALID_HANDLE_VALUE;
-    if (!m_opened)
-        return false;
-    LONGLONG size = fileSize();
-    if (size > 0 && size <= SizeLimit) {
-        LARGE_INTEGER zero = {};
-        SetFilePointerEx(m_file, zero, nullptr, FILE_END);
-    } else {
-        restartFile();
-    }
-    return true;
+    return m_opened != 0;
 }
 
+// Two handles: one that may cut the file, held only while deciding on a restart, and the one
+// kept for the run, which may only append. Every line then lands whole at the end of the file,
+// also while other runs write to it.
 void SetupLog::openFile()
 {
     m_openPath = m_fullPath;
-    DWORD disposition = fileExists(m_openPath) ? OPEN_EXISTING : CREATE_NEW;
-    m_file = CreateFileW(m_openPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = openShared(GENERIC_READ | GENERIC_WRITE, fileExists(m_openPath) ? OPEN_EXISTING : CREATE_NEW);
+    // Another run made the file meanwhile: open it instead of losing this line.
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS && fileExists(m_openPath))
+        file = openShared(GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    // Runs that open the log at the same time decide on the restart one after the other, each
+    // measuring the size the one before left. The locked byte lies far past any data.
+    OVERLAPPED farByte = {};
+    farByte.OffsetHigh = 0x40000000;
+    const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &farByte);
+    LONGLONG size = fileSize(file);
+    if (size <= 0 || size > SizeLimit)
+        restartFile(file);
+    m_file = openShared(FILE_APPEND_DATA | SYNCHRONIZE, OPEN_EXISTING);
+    if (locked)
+        UnlockFileEx(file, 0, 1, 0, &farByte);
+    CloseHandle(file);
 }
 
-LONGLONG SetupLog::fileSize() const
+HANDLE SetupLog::openShared(DWORD access, DWORD disposition) const
 {
-    LARGE_INTEGER zero = {};
-    LARGE_INTEGER current = {};
-    LARGE_INTEGER end = {};
-    if (!SetFilePointerEx(m_file, zero, &current, FILE_CURRENT))
-        return 0;
-    SetFilePointerEx(m_file, zero, &end, FILE_END);
-    SetFilePointerEx(m_file, current, nullptr, FILE_BEGIN);
-    return end.QuadPart;
+    return CreateFileW(m_openPath.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-void SetupLog::restartFile()
+LONGLONG SetupLog::fileSize(HANDLE file)
+{
+    LARGE_INTEGER size = {};
+    return GetFileSizeEx(file, &size) ? size.QuadPart : 0;
+}
+
+void SetupLog::restartFile(HANDLE file)
 {
     LARGE_INTEGER zero = {};
-    SetFilePointerEx(m_file, zero, nullptr, FILE_BEGIN);
-    SetEndOfFile(m_file);
+    SetFilePointerEx(file, zero, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
     static const unsigned char byteOrderMark[2] = { 0xFF, 0xFE };
-    writeBytes(byteOrderMark, sizeof(byteOrderMark));
+    DWORD written = 0;
+    WriteFile(file, byteOrderMark, sizeof(byteOrderMark), &written, nullptr);
 }
 
 void SetupLog::writeBytes(const void* bytes, DWORD count)

@@ -42,8 +42,9 @@ public:
 private:
     bool ensureOpen();
     void openFile();
-    LONGLONG fileSize() const;
-    void restartFile();
+    HANDLE openShared(DWORD access, DWORD disposition) const;
+    static LONGLONG fileSize(HANDLE file);
+    static void restartFile(HANDLE file);
     void writeBytes(const void* bytes, DWORD count);
     void closeFile();
 
