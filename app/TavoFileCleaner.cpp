@@ -153,7 +153,10 @@ void TavoFileCleaner::execute()
     }
     // The long form reaches files past the 260-character limit of plain paths.
     const std::wstring folder = TavoLongPath::toLong(m_path);
-    _deleteDirectory(folder);
+    {
+        SetupLog::Batch lineEachFile(SetupLog::global());
+        _deleteDirectory(folder);
+    }
     logPrint(L"End delete files.");
     std::wstring top = folder;
     while (top.size() > 1 && top.back() == L'\\' && top[top.size() - 2] != L':')

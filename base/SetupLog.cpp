@@ -65,6 +65,11 @@ SetupLog::SetupLog(const std::wstring& folder) : m_folder(withBackslash(folder))
 
 SetupLog::~SetupLog()
 {
+    {
+        CriticalSection::Locker locker(m_lock);
+        if (m_opened)
+            flushPending();
+    }
     closeFile();
 }
 
@@ -102,8 +107,46 @@ void SetupLog::writeLine(const wchar_t* message)
     GetLocalTime(&now);
     std::wstring line = formatLine(now, message);
     CriticalSection::Locker locker(m_lock);
-    if (ensureOpen())
-        writeBytes(line.data(), DWORD(line.size() * sizeof(wchar_t)));
+    if (!ensureOpen())
+        return;
+    if (m_batchDepth == 0) {
+        appendAtEnd(line);
+        return;
+    }
+    m_pending += line;
+    if (++m_pendingLines >= BatchLines)
+        flushPending();
+}
+
+void SetupLog::beginBatch()
+{
+    CriticalSection::Locker locker(m_lock);
+    ++m_batchDepth;
+}
+
+void SetupLog::endBatch()
+{
+    CriticalSection::Locker locker(m_lock);
+    if (m_batchDepth > 0 && --m_batchDepth == 0)
+        flushPending();
+}
+
+void SetupLog::flushPending()
+{
+    if (!m_pending.empty())
+        appendAtEnd(m_pending);
+    m_pending.clear();
+    m_pendingLines = 0;
+}
+
+// Wine moves to the end and writes in two steps even for an append-only handle, so another run
+// may write between them: the lock between runs keeps the two together.
+void SetupLog::appendAtEnd(const std::wstring& lines)
+{
+    const bool locked = lockAcrossRuns();
+    writeBytes(lines.data(), DWORD(lines.size() * sizeof(wchar_t)));
+    if (locked)
+        unlockAcrossRuns();
 }
 
 bool SetupLog::fileExists(const std::wstring& path)
@@ -133,9 +176,23 @@ bool SetupLog::ensureOpen()
     return m_opened != 0;
 }
 
-// Two handles: one that may cut the file, held only while deciding on a restart, and the one
-// kept for the run, which may only append. Every line then lands whole at the end of the file,
-// also while other runs write to it.
+namespace {
+
+// The byte that runs writing to one log lock among themselves; it lies far past any data, so
+// the lock never stands in a write's way.
+OVERLAPPED lockedByte()
+{
+    OVERLAPPED at = {};
+    at.OffsetHigh = 0x40000000;
+    return at;
+}
+
+} // namespace
+
+// Two handles: one that may cut the file and holds the lock between runs, and one that may only
+// append. Several runs may write to the log at once (the Silence model's two processes, a
+// program started twice); each line is written under the lock at the end of the file, so the
+// lines of all of them interleave whole.
 void SetupLog::openFile()
 {
     m_openPath = m_fullPath;
@@ -145,18 +202,26 @@ void SetupLog::openFile()
         file = openShared(GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    // Runs that open the log at the same time decide on the restart one after the other, each
-    // measuring the size the one before left. The locked byte lies far past any data.
-    OVERLAPPED farByte = {};
-    farByte.OffsetHigh = 0x40000000;
-    const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &farByte);
+    m_lockFile = file;
+    lockAcrossRuns();
+    // Under the lock, each run measures the size that the one before it left.
     LONGLONG size = fileSize(file);
     if (size <= 0 || size > SizeLimit)
         restartFile(file);
     m_file = openShared(FILE_APPEND_DATA | SYNCHRONIZE, OPEN_EXISTING);
-    if (locked)
-        UnlockFileEx(file, 0, 1, 0, &farByte);
-    CloseHandle(file);
+    unlockAcrossRuns();
+}
+
+bool SetupLog::lockAcrossRuns()
+{
+    OVERLAPPED at = lockedByte();
+    return LockFileEx(m_lockFile, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at);
+}
+
+void SetupLog::unlockAcrossRuns()
+{
+    OVERLAPPED at = lockedByte();
+    UnlockFileEx(m_lockFile, 0, 1, 0, &at);
 }
 
 HANDLE SetupLog::openShared(DWORD access, DWORD disposition) const
@@ -189,9 +254,11 @@ void SetupLog::writeBytes(const void* bytes, DWORD count)
 
 void SetupLog::closeFile()
 {
-    if (m_file == INVALID_HANDLE_VALUE)
-        return;
-    CloseHandle(m_file);
+    if (m_lockFile != INVALID_HANDLE_VALUE)
+        CloseHandle(m_lockFile);
+    m_lockFile = INVALID_HANDLE_VALUE;
+    if (m_file != INVALID_HANDLE_VALUE)
+        CloseHandle(m_file);
     m_file = INVALID_HANDLE_VALUE;
 }
 

@@ -31,6 +31,22 @@ public:
     // Serialised: the worker and the UI thread may log at the same time.
     void writeLine(const wchar_t* message);
 
+    // Lines written from here to the matching endBatch reach the file in groups of up to
+    // BatchLines, one locked write each: for runs that log a line per file. Batches nest.
+    static constexpr int BatchLines = 64;
+    void beginBatch();
+    void endBatch();
+    class Batch {
+    public:
+        explicit Batch(SetupLog& log) : m_log(log) { m_log.beginBatch(); }
+        ~Batch() { m_log.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SetupLog& m_log;
+    };
+
     const std::wstring& folder() const { return m_folder; }
     const std::wstring& fullPath() const { return m_fullPath; }
     bool isOpen() const { return m_opened != 0; }
@@ -43,16 +59,24 @@ private:
     bool ensureOpen();
     void openFile();
     HANDLE openShared(DWORD access, DWORD disposition) const;
+    void flushPending();
+    void appendAtEnd(const std::wstring& lines);
+    bool lockAcrossRuns();
+    void unlockAcrossRuns();
     static LONGLONG fileSize(HANDLE file);
     static void restartFile(HANDLE file);
     void writeBytes(const void* bytes, DWORD count);
     void closeFile();
 
-    HANDLE m_file = INVALID_HANDLE_VALUE;
+    HANDLE m_file = INVALID_HANDLE_VALUE;     // append only
+    HANDLE m_lockFile = INVALID_HANDLE_VALUE; // may cut the file; holds the lock between runs
     std::wstring m_openPath;
     int32_t m_opened = 0;
     std::wstring m_fullPath;
     std::wstring m_folder;
+    int m_batchDepth = 0;
+    std::wstring m_pending;
+    int m_pendingLines = 0;
     CriticalSection m_lock;
 };
 
