@@ -38,12 +38,11 @@ TavoFolderIdentity TavoFolderIdentity::of(const std::wstring& path, bool followL
                                 flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return identity;
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (GetFileInformationByHandle(handle, &info)) {
-        identity.m_valid = true;
-        identity.m_attributes = info.dwFileAttributes;
-        identity.m_volumeSerial = info.dwVolumeSerialNumber;
-        identity.m_fileIndex = (ULONGLONG(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    // The volume serial number and file index would take a round trip to the mount manager
+    // under Wine for every folder; the final path names the folder as well and costs little.
+    FILE_BASIC_INFO basic = {};
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic))) {
+        identity.m_attributes = basic.FileAttributes;
         identity.m_finalPath = TavoLongPath::toPlain(finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS));
         identity.m_volumeRoot = finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_NONE) == L"\\";
     }
@@ -59,9 +58,5 @@ void TavoFolderIdentity::ofPath(const std::wstring& path, TavoFolderIdentity& as
 
 bool TavoFolderIdentity::sameAs(const TavoFolderIdentity& other) const
 {
-    if (!m_valid || !other.m_valid)
-        return false;
-    if (m_volumeSerial == other.m_volumeSerial && m_fileIndex == other.m_fileIndex)
-        return true;
-    return !m_finalPath.empty() && TavoSystem::equalsIgnoreCase(m_finalPath, other.m_finalPath);
+    return isValid() && TavoSystem::equalsIgnoreCase(m_finalPath, other.m_finalPath);
 }

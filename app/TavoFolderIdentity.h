@@ -4,8 +4,8 @@
 
 #include <string>
 
-// What a path names on disk, independent of its spelling: the volume serial number and file
-// index of the opened folder and the final path the system reports for it.
+// What a path names on disk, independent of its spelling: the final path that the system
+// reports for the opened folder (links, short names, case and drive aliases resolved).
 class TavoFolderIdentity {
 public:
     // Opens the path with backup semantics. followLink false identifies a link itself, true
@@ -14,21 +14,18 @@ public:
     // The path as given, and what it resolves to when it is a link.
     static void ofPath(const std::wstring& path, TavoFolderIdentity& asGiven, TavoFolderIdentity& resolved);
 
-    bool isValid() const { return m_valid; }
+    bool isValid() const { return !m_finalPath.empty(); }
     bool isLink() const { return m_attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
     // The root folder of a volume (its path below the volume is "\").
     bool isVolumeRoot() const { return m_volumeRoot; }
-    // Final path in plain form ("C:\x", "\\server\share\x"), empty when unknown.
+    // Final path in plain form ("C:\x", "\\server\share\x").
     const std::wstring& finalPath() const { return m_finalPath; }
 
-    // Same serial number and file index, or the same final path ignoring case.
+    // The same final path, ignoring case as the file system does.
     bool sameAs(const TavoFolderIdentity& other) const;
 
 private:
-    bool m_valid = false;
     DWORD m_attributes = 0;
-    DWORD m_volumeSerial = 0;
-    ULONGLONG m_fileIndex = 0;
     bool m_volumeRoot = false;
     std::wstring m_finalPath;
 };

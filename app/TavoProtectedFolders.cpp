@@ -20,7 +20,7 @@ const int ShellFolders[] = {
     CSIDL_STARTMENU,       CSIDL_COMMON_STARTMENU, CSIDL_STARTUP,          CSIDL_FONTS,
 };
 
-// Known folders that older systems or the shell-folder list above may not cover.
+// Known folders that the shell-folder list below does not cover.
 const KNOWNFOLDERID* const KnownFolders[] = {
     &FOLDERID_Downloads, &FOLDERID_Public, &FOLDERID_Favorites, &FOLDERID_Music, &FOLDERID_Pictures,
     &FOLDERID_Videos,    &FOLDERID_Documents, &FOLDERID_Desktop, &FOLDERID_Profile, &FOLDERID_UserProfiles,
@@ -34,9 +34,11 @@ void addKnownFolder(std::vector<std::wstring>& folders, REFKNOWNFOLDERID id)
     CoTaskMemFree(path);
 }
 
-// Every known folder that the system has registered, the user's and the common ones.
-void addAllKnownFolders(std::vector<std::wstring>& folders)
+// Every known folder that the system has registered, the user's and the common ones; false
+// when the system cannot list them.
+bool addAllKnownFolders(std::vector<std::wstring>& folders)
 {
+    const size_t before = folders.size();
     HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IKnownFolderManager* manager = nullptr;
     if (SUCCEEDED(CoCreateInstance(CLSID_KnownFolderManager, nullptr, CLSCTX_INPROC_SERVER, IID_IKnownFolderManager,
@@ -44,22 +46,16 @@ void addAllKnownFolders(std::vector<std::wstring>& folders)
         KNOWNFOLDERID* ids = nullptr;
         UINT count = 0;
         if (SUCCEEDED(manager->GetFolderIds(&ids, &count))) {
-            for (UINT i = 0; i < count; ++i) {
-                IKnownFolder* folder = nullptr;
-                if (FAILED(manager->GetFolder(ids[i], &folder)))
-                    continue;
-                PWSTR path = nullptr;
-                if (SUCCEEDED(folder->GetPath(KF_FLAG_DONT_VERIFY, &path)) && path && path[0])
-                    folders.push_back(path);
-                CoTaskMemFree(path);
-                folder->Release();
-            }
+            // Asked by id: several times faster than through each folder's own object.
+            for (UINT i = 0; i < count; ++i)
+                addKnownFolder(folders, ids[i]);
             CoTaskMemFree(ids);
         }
         manager->Release();
     }
     if (SUCCEEDED(init))
         CoUninitialize();
+    return folders.size() > before;
 }
 
 void addEnvironment(std::vector<std::wstring>& folders, const wchar_t* name)
@@ -133,13 +129,16 @@ void addProfiles(std::vector<std::wstring>& folders)
 std::vector<std::wstring> ofThisMachine()
 {
     std::vector<std::wstring> folders;
-    addAllKnownFolders(folders);
-    for (const KNOWNFOLDERID* id : KnownFolders)
-        addKnownFolder(folders, *id);
-    for (int csidl : ShellFolders) {
-        wchar_t folder[MAX_PATH] = {};
-        if (SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder)) && folder[0])
-            folders.push_back(folder);
+    // The known folders include all the shell folders; those are asked one by one only when
+    // the list cannot be had.
+    if (!addAllKnownFolders(folders)) {
+        for (const KNOWNFOLDERID* id : KnownFolders)
+            addKnownFolder(folders, *id);
+        for (int csidl : ShellFolders) {
+            wchar_t folder[MAX_PATH] = {};
+            if (SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder)) && folder[0])
+                folders.push_back(folder);
+        }
     }
     wchar_t temp[MAX_PATH + 1] = {};
     if (GetTempPathW(MAX_PATH + 1, temp))
