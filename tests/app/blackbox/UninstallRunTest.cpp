@@ -40,6 +40,32 @@ std::wstring roamingData()
 
 std::wstring stagingFolder() { return roamingData() + L"setup\\uninstall"; }
 
+// Where Wine and Windows differ, the tests say what each does.
+bool onWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+std::wstring shellFolder(int csidl)
+{
+    wchar_t folder[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
+    return folder;
+}
+
+// A link's own entry in its parent folder, whatever it leads to.
+bool entryExists(const std::wstring& path)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(path.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    return true;
+}
+
+const wchar_t* const Refusal = L"TavoFileCleaner::execute, refusing protected folder ";
+
 // The log lines written after construction.
 class LogMark {
 public:
@@ -103,9 +129,9 @@ private:
 };
 
 // Runs the uninstaller and waits, with a bound, until it and any staged copy have ended.
-DWORD runUninstaller(const std::wstring& exe, const std::wstring& params)
+DWORD runUninstaller(const std::wstring& exe, const std::wstring& params, const std::wstring& currentFolder = std::wstring())
 {
-    HANDLE process = startProgram(exe, params);
+    HANDLE process = startProgram(exe, params, currentFolder);
     if (!process)
         return DWORD(-1);
     DWORD code = DWORD(-2);
@@ -433,6 +459,275 @@ TEST_F(UninstallRun, FolderLinkIsNotFollowed)
     EXPECT_FALSE(log.has(L"kept.txt"));
     // Windows removes the link itself; Wine 8 cannot (error 145), so there the link stays.
     EXPECT_FALSE(exists(folder + L"\\readme.txt"));
+}
+
+// The prefix's own protected folders, each with a file of the test's in it, and the scratch
+// drive root behind q:, spelled every way the text of a path allows.
+TEST_F(UninstallRun, EverySpellingOfAProtectedFolderIsRefused)
+{
+    const std::wstring documents = shellFolder(CSIDL_PERSONAL);
+    const std::wstring programData = shellFolder(CSIDL_COMMON_APPDATA);
+    ASSERT_EQ(documents.substr(0, 3), L"C:\\") << narrow(documents);
+    const std::wstring inPrefix = L"y:\\wine\\drive_c\\" + documents.substr(3); // another drive letter
+    wchar_t volume[64] = {};
+    ASSERT_TRUE(GetVolumeNameForVolumeMountPointW(L"C:\\", volume, 64));
+    wchar_t shortName[MAX_PATH] = {};
+    GetShortPathNameW(documents.c_str(), shortName, MAX_PATH);
+    const std::wstring upper = [&] { std::wstring t = documents; CharUpperW(&t[0]); return t; }();
+
+    struct Case {
+        std::wstring path;
+        std::wstring keep; // a file that must stay
+    } cases[] = {
+        { documents, documents },
+        { upper, documents },
+        { L"\\\\?\\" + documents, documents },
+        { L"\\\\.\\" + documents, documents },
+        { documents + L"\\. .", documents },
+        { documents + L"\\..\\" + documents.substr(documents.find_last_of(L'\\') + 1), documents },
+        { shortName, documents },
+        { inPrefix, documents },
+        { L"\\\\?\\" + inPrefix, documents },
+        { L"\\\\?\\UNC\\localhost\\C$\\" + documents.substr(3), documents },
+        { L"\\\\localhost\\C$\\" + documents.substr(3), documents },
+        { std::wstring(volume) + documents.substr(3), documents },
+        { L"\\\\?\\GLOBALROOT\\??\\" + documents, documents },
+        { L"\\\\?\\" + programData, programData },
+        { L"\\\\?\\q:\\", L"q:" },
+        { L"\\\\.\\q:\\", L"q:" },
+        { L"y:\\sandbox\\q-root", L"q:" }, // q:'s root through y:
+        { L"z:\\q-root", L"q:" },
+        { L"\\\\localhost\\C$", L"C:" },
+        { L"\\\\?\\UNC\\localhost\\C$\\", L"C:" },
+        { volume, L"C:" },
+        { L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\", L"C:" },
+    };
+    const std::vector<std::wstring> keepFolders = { documents, programData, L"q:", L"C:" };
+    for (const auto& folder : keepFolders) {
+        writeFile(folder + L"\\velora-guard-keep.txt", "x");
+        ASSERT_TRUE(exists(folder + L"\\velora-guard-keep.txt")) << narrow(folder);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.path));
+        // Wine reaches no share, volume-name or GLOBALROOT spelling: there the path does not
+        // exist and the run falls back to the prompt model, which deletes nothing either.
+        const bool reachable = GetFileAttributesW(c.path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        LogMark log;
+        EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + c.path + L"\""), 0u);
+        EXPECT_TRUE(exists(c.keep + L"\\velora-guard-keep.txt"));
+        EXPECT_FALSE(log.has(L"delete file")) << narrow(log.text());
+        if (reachable) {
+            EXPECT_EQ(log.firstRunModel(), 3);
+            EXPECT_TRUE(log.has(Refusal)) << narrow(log.text());
+        } else {
+            EXPECT_TRUE(onWine()) << "Windows reaches this spelling";
+            EXPECT_EQ(log.firstRunModel(), 0);
+        }
+    }
+    for (const auto& folder : keepFolders)
+        DeleteFileW((folder + L"\\velora-guard-keep.txt").c_str());
+}
+
+// Started in z:\bb-relative\start with "..\sibling": the sibling of the starting folder goes,
+// not the "sibling" beside the uninstaller's own folder, which the run changes to.
+TEST_F(UninstallRun, RelativePathIsTakenFromTheStartingFolder)
+{
+    const std::wstring base = freshScratch(L"bb-relative");
+    for (const wchar_t* sub : { L"\\start", L"\\sibling", L"\\prog", L"\\prog\\bin", L"\\prog\\sibling" })
+        CreateDirectoryW((base + sub).c_str(), nullptr);
+    writeFile(base + L"\\sibling\\ours.txt", "x");
+    writeFile(base + L"\\prog\\sibling\\not ours.txt", "x");
+    writeFile(base + L"\\start\\keep.txt", "x");
+    const std::wstring exe = base + L"\\prog\\bin\\uninstall.exe";
+    ASSERT_TRUE(CopyFileW(uninstallExe().c_str(), exe.c_str(), FALSE));
+
+    LogMark log;
+    EXPECT_EQ(runUninstaller(exe, L"-silencedelete -path ..\\sibling", base + L"\\start"), 0u);
+
+    EXPECT_FALSE(exists(base + L"\\sibling"));
+    EXPECT_TRUE(exists(base + L"\\prog\\sibling\\not ours.txt"));
+    EXPECT_TRUE(exists(base + L"\\start\\keep.txt"));
+    EXPECT_TRUE(exists(exe));
+    EXPECT_TRUE(log.has(L"TavoUninstallCore::setPath, path is " + base + L"\\sibling\r\n")) << narrow(log.text());
+    EXPECT_TRUE(log.has(L"delete file " + base + L"\\sibling\\ours.txt success"));
+    removeTree(base);
+}
+
+// The install folder itself a link (made by the link fixture on the host).
+TEST_F(UninstallRun, LinkAtTheTopIsFollowedOnlyWhenItsTargetPasses)
+{
+    const std::wstring base = L"z:\\bb-toplink";
+    const std::wstring programData = shellFolder(CSIDL_COMMON_APPDATA);
+    writeFile(programData + L"\\velora-guard-keep.txt", "x");
+    writeFile(L"q:\\velora-guard-keep.txt", "x");
+    for (const std::wstring link : { L"ToProgramData", L"ToDriveRoot" }) {
+        SCOPED_TRACE(narrow(link));
+        ASSERT_TRUE(GetFileAttributesW((base + L"\\" + link).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)
+            << "the app_blackbox_link_fixture test makes the links";
+        LogMark log;
+        EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + base + L"\\" + link + L"\""), 0u);
+        EXPECT_TRUE(log.has(Refusal + base + L"\\" + link + L"\\\r\n")) << narrow(log.text());
+        EXPECT_FALSE(log.has(L"delete file"));
+    }
+    EXPECT_TRUE(exists(programData + L"\\velora-guard-keep.txt"));
+    EXPECT_TRUE(exists(L"q:\\velora-guard-keep.txt"));
+    DeleteFileW((programData + L"\\velora-guard-keep.txt").c_str());
+    DeleteFileW(L"q:\\velora-guard-keep.txt");
+
+    const std::wstring link = base + L"\\ToScratch";
+    ASSERT_TRUE(exists(base + L"\\target\\sub\\b.txt"));
+    LogMark log;
+    EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + link + L"\""), 0u);
+    EXPECT_FALSE(log.has(Refusal)) << narrow(log.text());
+    EXPECT_TRUE(log.has(L"delete file " + link + L"\\sub\\b.txt success"));
+    EXPECT_FALSE(exists(base + L"\\target\\a.txt"));
+    EXPECT_FALSE(exists(base + L"\\target\\sub"));
+    if (onWine()) {
+        // Wine's RemoveDirectoryW on a link whose target is empty removes the target and
+        // leaves the link (dangling, so Wine's own listing no longer shows it); Windows
+        // removes the link and leaves the empty target.
+        EXPECT_FALSE(exists(base + L"\\target"));
+    } else {
+        EXPECT_TRUE(exists(base + L"\\target"));
+        EXPECT_FALSE(entryExists(link));
+    }
+}
+
+// Started from its own install folder: its own file cannot go while it runs, and is logged like
+// any other failure; the rest goes, and the Delete model still removes registry entries and
+// shortcuts.
+TEST_F(UninstallRun, RunFromItsOwnFolderDeletesTheRestAndEndsNormally)
+{
+    const std::wstring folder = freshScratch(L"bb-self\\Velora");
+    installAll(folder);
+    SetFileAttributesW((folder + L"\\read only.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
+    HANDLE product = start(folder + L"\\velcast.exe");
+
+    LogMark log;
+    EXPECT_EQ(runUninstaller(folder + L"\\uninstall.exe", L"-delete -path .", folder), 0u);
+
+    EXPECT_EQ(log.firstRunModel(), 2);
+    EXPECT_EQ(WaitForSingleObject(product, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(log.has(L"delete file " + folder + L"\\uninstall.exe fail, last error is 5\r\n")) << narrow(log.text());
+    EXPECT_TRUE(log.has(L"RemoveDirectory " + folder + L"\\ fail, last error is "));
+    EXPECT_EQ(VeloraSandbox(folder).tree(), (std::vector<std::wstring> { L"uninstall.exe" }));
+    EXPECT_FALSE(valueExists(VeloraSandbox::RunKey, L"Velora"));
+    EXPECT_FALSE(keyExists(VeloraSandbox::ProductKey));
+    EXPECT_FALSE(keyExists(VeloraSandbox::UninstallKey));
+    for (const auto& file : VeloraSandbox::shortcutPaths())
+        EXPECT_FALSE(exists(file)) << narrow(file);
+    m_started.clear();
+    CloseHandle(product);
+    removeTree(L"z:\\bb-self");
+}
+
+// Names that differ only in the case of a letter outside A-Z: the program running from the
+// folder is still found, and a protected folder (the temporary folder, set for the run) is
+// still refused.
+TEST_F(UninstallRun, CaseOfNonAsciiLettersIsFoldedAsTheFileSystemDoes)
+{
+    const std::wstring base = freshScratch(L"bb-case");
+    const std::wstring folder = base + L"\\Velora \u00c9t\u00e9";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    VeloraSandbox(folder).installFiles(velcastExe(), uninstallExe());
+    HANDLE product = start(folder + L"\\velcast.exe");
+    LogMark log;
+    EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + base + L"\\velora \u00e9T\u00c9\""), 0u);
+    EXPECT_EQ(WaitForSingleObject(product, 0), WAIT_OBJECT_0);
+    EXPECT_FALSE(exists(folder + L"\\velcast.exe")) << narrow(log.text());
+
+    const std::wstring temp = base + L"\\T\u00e9mp";
+    CreateDirectoryW(temp.c_str(), nullptr);
+    writeFile(temp + L"\\keep.txt", "x");
+    wchar_t oldTmp[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"TMP", oldTmp, MAX_PATH);
+    SetEnvironmentVariableW(L"TMP", temp.c_str());
+    LogMark guarded;
+    EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + base + L"\\t\u00c9MP\""), 0u);
+    SetEnvironmentVariableW(L"TMP", oldTmp);
+    EXPECT_TRUE(guarded.has(Refusal)) << narrow(guarded.text());
+    EXPECT_TRUE(exists(temp + L"\\keep.txt"));
+    removeTree(base);
+}
+
+// Three runs at once write to one log: every line of each arrives whole.
+TEST_F(UninstallRun, OverlappingRunsKeepEveryLogLine)
+{
+    const int trees = 3;
+    const int files = 1500;
+    const std::wstring base = freshScratch(L"bb-overlap");
+    for (int t = 0; t < trees; ++t) {
+        const std::wstring tree = base + L"\\tree" + std::to_wstring(t);
+        CreateDirectoryW(tree.c_str(), nullptr);
+        for (int f = 0; f < files; ++f)
+            writeFile(tree + L"\\file" + std::to_wstring(f) + L".dat", "x");
+    }
+    LogMark log;
+    std::vector<HANDLE> runs;
+    for (int t = 0; t < trees; ++t)
+        runs.push_back(startProgram(uninstallExe(), L"-silencedelete -path \"" + base + L"\\tree" + std::to_wstring(t) + L"\""));
+    for (HANDLE run : runs) {
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(WaitForSingleObject(run, 120000), WAIT_OBJECT_0);
+        CloseHandle(run);
+    }
+
+    // The first line of each run is "Uninstall start" after two line ends of its own.
+    std::wstring text = log.text();
+    for (size_t start; (start = text.find(L"] \r\n\r\nUninstall start")) != std::wstring::npos;)
+        text.erase(start + 2, 4);
+    std::vector<int> successes(trees, 0);
+    int lines = 0;
+    size_t at = 0;
+    for (size_t end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
+        const std::wstring line = text.substr(at, end - at);
+        if (line.empty())
+            continue; // the blank lines before "Uninstall start"
+        ++lines;
+        // "[yyyy-mm-dd hh:mm:ss] message", nothing of another line inside it
+        ASSERT_GE(line.size(), 22u) << narrow(line);
+        EXPECT_TRUE(line[0] == L'[' && line[5] == L'-' && line[8] == L'-' && line[11] == L' ' && line[14] == L':'
+                    && line[17] == L':' && line[20] == L']' && line[21] == L' ')
+            << narrow(line);
+        EXPECT_EQ(line.find(L'[', 1), std::wstring::npos) << narrow(line);
+        for (int t = 0; t < trees; ++t) {
+            const std::wstring prefix = L"delete file " + base + L"\\tree" + std::to_wstring(t) + L"\\file";
+            if (line.compare(22, prefix.size(), prefix) == 0 && line.size() > 8 && line.substr(line.size() - 8) == L" success")
+                ++successes[t];
+        }
+    }
+    EXPECT_EQ(at, text.size()) << "the log ends with a whole line";
+    for (int t = 0; t < trees; ++t) {
+        EXPECT_EQ(successes[t], files) << t;
+        EXPECT_FALSE(exists(base + L"\\tree" + std::to_wstring(t)));
+    }
+    EXPECT_GT(lines, trees * files);
+    removeTree(base);
+}
+
+// Files deeper than the 260 characters of a plain path: the run reaches them through the long
+// form and logs their plain paths. Wine enforces no limit, so there this shows the logging and
+// that nothing is left; the conversion itself is tested in process.
+TEST_F(UninstallRun, TreeDeeperThanAPlainPathIsDeletedWhole)
+{
+    const std::wstring base = freshScratch(L"bb-deep");
+    std::wstring folder = base;
+    const std::wstring part = L"\\a folder name forty characters long...x";
+    while (folder.size() < 400 - part.size()) {
+        folder += part;
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr)) << narrow(folder);
+    }
+    const std::wstring file = folder + L"\\deep file.txt";
+    ASSERT_GT(file.size(), 380u);
+    writeFile(L"\\\\?\\" + file, "x");
+    ASSERT_TRUE(exists(L"\\\\?\\" + file));
+
+    LogMark log;
+    EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + base + L"\""), 0u);
+
+    EXPECT_TRUE(log.has(L"delete file " + file + L" success\r\n")) << narrow(log.text());
+    EXPECT_FALSE(log.has(L"\\\\?\\"));
+    EXPECT_FALSE(exists(L"\\\\?\\" + base));
 }
 
 } // namespace

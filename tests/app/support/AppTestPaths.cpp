@@ -86,13 +86,14 @@ void writeFile(const std::wstring& path, const std::string& text)
     CloseHandle(h);
 }
 
-HANDLE startProgram(const std::wstring& exe, const std::wstring& params)
+HANDLE startProgram(const std::wstring& exe, const std::wstring& params, const std::wstring& currentFolder)
 {
     std::wstring commandLine = L"\"" + exe + L"\"" + (params.empty() ? L"" : L" " + params);
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;

@@ -18,8 +18,9 @@ void removeTree(const std::wstring& folder);
 bool exists(const std::wstring& path);
 void writeFile(const std::wstring& path, const std::string& text);
 
-// Starts a program with the given parameters (the program path is put in front, quoted).
-HANDLE startProgram(const std::wstring& exe, const std::wstring& params);
+// Starts a program with the given parameters (the program path is put in front, quoted), in the
+// given current folder or this process's own.
+HANDLE startProgram(const std::wstring& exe, const std::wstring& params, const std::wstring& currentFolder = std::wstring());
 // Terminates a process and closes its handle.
 void terminate(HANDLE process);
 // Whether a process of this executable name runs, optionally from this exact path.

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Folder links for the black-box tests, made on the host: Wine cannot make one from a program.
+# Every link leads into the build tree (its scratch folders or its own prefix), never elsewhere.
+#   make-links.sh BUILD_DIR
+set -e
+build=${1:?usage: make-links.sh BUILD_DIR}
+sandbox="$build/sandbox"
+mkdir -p "$sandbox/q-root"
+
+# A link inside an install folder, to a folder outside it.
+rm -rf "$sandbox/bb-link"
+mkdir -p "$sandbox/bb-link/outside" "$sandbox/bb-link/Velora"
+echo kept > "$sandbox/bb-link/outside/kept.txt"
+ln -s "$sandbox/bb-link/outside" "$sandbox/bb-link/Velora/linked data"
+
+# Install folders that are themselves links: to an ordinary scratch folder, to the prefix's
+# ProgramData and to the scratch drive root behind q:.
+rm -rf "$sandbox/bb-toplink"
+mkdir -p "$sandbox/bb-toplink/target/sub"
+echo a > "$sandbox/bb-toplink/target/a.txt"
+echo b > "$sandbox/bb-toplink/target/sub/b.txt"
+ln -s "$sandbox/bb-toplink/target" "$sandbox/bb-toplink/ToScratch"
+ln -s "$build/wine/drive_c/ProgramData" "$sandbox/bb-toplink/ToProgramData"
+ln -s "$sandbox/q-root" "$sandbox/bb-toplink/ToDriveRoot"
