@@ -314,6 +314,71 @@ TEST_F(SetupLogTest, LinesFromTwoThreadsStayWhole)
     EXPECT_EQ(ui_lines, Lines);
 }
 
+// Two logs on one file stand for two runs: each has its own handles, and every line of both,
+// batched or not, arrives whole.
+TEST_F(SetupLogTest, TwoLogsOnOneFileKeepEveryLineWhole)
+{
+    SetupLog& first = openLog();
+    SetupLog second(folder);
+    second.setFileName(L"velcastUnist.log");
+    constexpr int Lines = 1000;
+    auto writer = [&](SetupLog& target, const wchar_t* text, bool batched) {
+        std::unique_ptr<SetupLog::Batch> batch(batched ? new SetupLog::Batch(target) : nullptr);
+        for (int i = 0; i < Lines; ++i)
+            target.writeLine(text);
+    };
+    std::thread other(writer, std::ref(second), L"second run", true);
+    writer(first, L"first run", false);
+    other.join();
+    log.reset();
+
+    std::wstring text = unitsOf(readFile(logPath()), 2);
+    int firstLines = 0;
+    int secondLines = 0;
+    for (size_t start = 0, end; start < text.size(); start = end + 2) {
+        end = text.find(L"\r\n", start);
+        ASSERT_NE(end, std::wstring::npos);
+        const std::wstring line = text.substr(start, end - start);
+        ASSERT_GE(line.size(), 22u);
+        ASSERT_EQ(line[0], L'[');
+        const std::wstring message = line.substr(22);
+        firstLines += message == L"first run";
+        secondLines += message == L"second run";
+        if (message != L"first run" && message != L"second run")
+            ADD_FAILURE() << "torn line at " << start;
+    }
+    EXPECT_EQ(firstLines, Lines);
+    EXPECT_EQ(secondLines, Lines);
+}
+
+// A batch holds its lines back until it has BatchLines of them or ends; batches nest.
+TEST_F(SetupLogTest, BatchWritesItsLinesInGroups)
+{
+    SetupLog& setupLog = openLog();
+    setupLog.writeLine(L"before");
+    const size_t lineBytes = SetupLog::formatLine(SYSTEMTIME {}, L"n").size() * 2;
+    const size_t start = readFile(logPath()).size();
+    {
+        SetupLog::Batch outer(setupLog);
+        {
+            SetupLog::Batch inner(setupLog);
+            for (int i = 0; i < SetupLog::BatchLines - 1; ++i)
+                setupLog.writeLine(L"n");
+        }
+        EXPECT_EQ(readFile(logPath()).size(), start) << "an inner batch's end writes nothing";
+        setupLog.writeLine(L"n");
+        EXPECT_EQ(readFile(logPath()).size(), start + SetupLog::BatchLines * lineBytes);
+        setupLog.writeLine(L"n");
+        EXPECT_EQ(readFile(logPath()).size(), start + SetupLog::BatchLines * lineBytes);
+    }
+    EXPECT_EQ(readFile(logPath()).size(), start + (SetupLog::BatchLines + 1) * lineBytes);
+    setupLog.beginBatch(); // never ended
+    setupLog.writeLine(L"held at destruction");
+    log.reset(); // a log destroyed inside a batch still writes what it holds
+    const std::wstring text = unitsOf(readFile(logPath()), 2);
+    EXPECT_NE(text.find(L"] held at destruction\r\n"), std::wstring::npos);
+}
+
 TEST(SetupLogGlobal, LogsBelowRoamingApplicationData)
 {
     wchar_t appData[MAX_PATH] = {};
