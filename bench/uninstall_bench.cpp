@@ -85,6 +85,8 @@ int main()
         s_logEachFile = !wcscmp(argv[1], L"-looplog");
         if (s_logEachFile)
             logSetFileName(L"uninstall_bench.log");
+        // Grouped like the uninstaller's per-file lines.
+        SetupLog::Batch batch(SetupLog::global());
         bareDelete(argv[2]);
         RemoveDirectoryW(argv[2]);
         return 0;
