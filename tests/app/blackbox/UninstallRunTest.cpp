@@ -459,6 +459,10 @@ TEST_F(UninstallRun, FolderLinkIsNotFollowed)
     EXPECT_FALSE(log.has(L"kept.txt"));
     // Windows removes the link itself; Wine 8 cannot (error 145), so there the link stays.
     EXPECT_FALSE(exists(folder + L"\\readme.txt"));
+    // A link to an empty folder: Windows removes the link and the folder stays; Wine's
+    // RemoveDirectoryW removes the empty folder it leads to instead.
+    EXPECT_TRUE(log.has(L"link " + folder + L"\\linked empty removed, target not followed")) << narrow(log.text());
+    EXPECT_EQ(exists(L"z:\\bb-link\\outside empty"), !onWine());
 }
 
 // The prefix's own protected folders, each with a file of the test's in it, and the scratch
@@ -478,6 +482,7 @@ TEST_F(UninstallRun, EverySpellingOfAProtectedFolderIsRefused)
     struct Case {
         std::wstring path;
         std::wstring keep; // a file that must stay
+        bool windowsReaches = true;
     } cases[] = {
         { documents, documents },
         { upper, documents },
@@ -492,6 +497,9 @@ TEST_F(UninstallRun, EverySpellingOfAProtectedFolderIsRefused)
         { L"\\\\localhost\\C$\\" + documents.substr(3), documents },
         { std::wstring(volume) + documents.substr(3), documents },
         { L"\\\\?\\GLOBALROOT\\??\\" + documents, documents },
+        // The NT form: made absolute first, it names a folder "??" on the current drive.
+        { L"\\??\\" + documents, documents, false },
+        { L"z:\\bb-toplink\\ToUsers\\" + documents.substr(9), documents }, // a link mid-path
         { L"\\\\?\\" + programData, programData },
         { L"\\\\?\\q:\\", L"q:" },
         { L"\\\\.\\q:\\", L"q:" },
@@ -511,7 +519,9 @@ TEST_F(UninstallRun, EverySpellingOfAProtectedFolderIsRefused)
         SCOPED_TRACE(narrow(c.path));
         // Wine reaches no share, volume-name or GLOBALROOT spelling: there the path does not
         // exist and the run falls back to the prompt model, which deletes nothing either.
-        const bool reachable = GetFileAttributesW(c.path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        wchar_t absolute[MAX_PATH * 2] = {};
+        GetFullPathNameW(c.path.c_str(), MAX_PATH * 2, absolute, nullptr);
+        const bool reachable = GetFileAttributesW(absolute) != INVALID_FILE_ATTRIBUTES;
         LogMark log;
         EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + c.path + L"\""), 0u);
         EXPECT_TRUE(exists(c.keep + L"\\velora-guard-keep.txt"));
@@ -520,7 +530,7 @@ TEST_F(UninstallRun, EverySpellingOfAProtectedFolderIsRefused)
             EXPECT_EQ(log.firstRunModel(), 3);
             EXPECT_TRUE(log.has(Refusal)) << narrow(log.text());
         } else {
-            EXPECT_TRUE(onWine()) << "Windows reaches this spelling";
+            EXPECT_TRUE(onWine() || !c.windowsReaches) << "Windows reaches this spelling";
             EXPECT_EQ(log.firstRunModel(), 0);
         }
     }
@@ -574,10 +584,15 @@ TEST_F(UninstallRun, LinkAtTheTopIsFollowedOnlyWhenItsTargetPasses)
     DeleteFileW((programData + L"\\velora-guard-keep.txt").c_str());
     DeleteFileW(L"q:\\velora-guard-keep.txt");
 
+    // A program started from the target's own path runs from the install folder all the same.
     const std::wstring link = base + L"\\ToScratch";
     ASSERT_TRUE(exists(base + L"\\target\\sub\\b.txt"));
+    ASSERT_TRUE(CopyFileW(velcastExe().c_str(), (base + L"\\target\\velcast.exe").c_str(), FALSE));
+    HANDLE product = start(base + L"\\target\\velcast.exe");
     LogMark log;
     EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + link + L"\""), 0u);
+    EXPECT_EQ(WaitForSingleObject(product, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(log.has(L"delete file " + link + L"\\velcast.exe success"));
     EXPECT_FALSE(log.has(Refusal)) << narrow(log.text());
     EXPECT_TRUE(log.has(L"delete file " + link + L"\\sub\\b.txt success"));
     EXPECT_FALSE(exists(base + L"\\target\\a.txt"));
@@ -728,6 +743,28 @@ TEST_F(UninstallRun, TreeDeeperThanAPlainPathIsDeletedWhole)
     EXPECT_TRUE(log.has(L"delete file " + file + L" success\r\n")) << narrow(log.text());
     EXPECT_FALSE(log.has(L"\\\\?\\"));
     EXPECT_FALSE(exists(L"\\\\?\\" + base));
+}
+
+// The program downloaded into the user's Downloads folder and started there with "-silence":
+// its staged copy is told to delete Downloads, and refuses.
+TEST_F(UninstallRun, ProgramStartedFromAProtectedFolderDeletesNothingThere)
+{
+    PWSTR known = nullptr;
+    ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &known)));
+    const std::wstring downloads = known;
+    CoTaskMemFree(known);
+    const std::wstring exe = downloads + L"\\uninstall.exe";
+    ASSERT_TRUE(CopyFileW(uninstallExe().c_str(), exe.c_str(), FALSE));
+    writeFile(downloads + L"\\velora-guard-keep.txt", "x");
+
+    LogMark log;
+    EXPECT_EQ(runUninstaller(exe, L"-silence"), 0u);
+
+    EXPECT_TRUE(log.has(Refusal + downloads + L"\\\r\n")) << narrow(log.text());
+    EXPECT_TRUE(exists(downloads + L"\\velora-guard-keep.txt"));
+    EXPECT_TRUE(exists(exe));
+    DeleteFileW((downloads + L"\\velora-guard-keep.txt").c_str());
+    DeleteFileW(exe.c_str());
 }
 
 } // namespace

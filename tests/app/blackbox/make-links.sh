@@ -12,9 +12,12 @@ rm -rf "$sandbox/bb-link"
 mkdir -p "$sandbox/bb-link/outside" "$sandbox/bb-link/Velora"
 echo kept > "$sandbox/bb-link/outside/kept.txt"
 ln -s "$sandbox/bb-link/outside" "$sandbox/bb-link/Velora/linked data"
+mkdir -p "$sandbox/bb-link/outside empty"
+ln -s "$sandbox/bb-link/outside empty" "$sandbox/bb-link/Velora/linked empty"
 
 # Install folders that are themselves links: to an ordinary scratch folder, to the prefix's
-# ProgramData and to the scratch drive root behind q:.
+# ProgramData and to the scratch drive root behind q:; and one to the prefix's profiles folder,
+# through which a protected folder is spelled with a link in the middle of its path.
 rm -rf "$sandbox/bb-toplink"
 mkdir -p "$sandbox/bb-toplink/target/sub"
 echo a > "$sandbox/bb-toplink/target/a.txt"
@@ -22,3 +25,4 @@ echo b > "$sandbox/bb-toplink/target/sub/b.txt"
 ln -s "$sandbox/bb-toplink/target" "$sandbox/bb-toplink/ToScratch"
 ln -s "$build/wine/drive_c/ProgramData" "$sandbox/bb-toplink/ToProgramData"
 ln -s "$sandbox/q-root" "$sandbox/bb-toplink/ToDriveRoot"
+ln -s "$build/wine/drive_c/users" "$sandbox/bb-toplink/ToUsers"
