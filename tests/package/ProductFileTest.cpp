@@ -108,6 +108,8 @@ TEST_F(ProductFile, CarriesManifestIconAndVersion)
     std::string xml(text, SizeofResource(module, manifest));
     EXPECT_NE(xml.find("level=\"asInvoker\""), std::string::npos);
     EXPECT_NE(xml.find("supportedOS"), std::string::npos);
+    EXPECT_NE(xml.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>"),
+              std::string::npos) << "the cleaner reaches files past 260 characters";
     EXPECT_EQ(xml.find("dpiAware"), std::string::npos) << "the program stays DPI-unaware for now";
 
     EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(101), RT_GROUP_ICON), nullptr);
