@@ -43,11 +43,11 @@ TavoFolderIdentity TavoFolderIdentity::of(const std::wstring& path, bool followL
     FILE_BASIC_INFO basic = {};
     if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic))) {
         identity.m_attributes = basic.FileAttributes;
-        std::wstring final = finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        std::wstring reported = finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         // Some file systems (network redirectors among them) cannot normalise a name.
-        if (final.empty())
-            final = finalPathOf(handle, FILE_NAME_OPENED | VOLUME_NAME_DOS);
-        identity.m_finalPath = TavoLongPath::toPlain(final);
+        if (reported.empty())
+            reported = finalPathOf(handle, FILE_NAME_OPENED | VOLUME_NAME_DOS);
+        identity.m_finalPath = TavoLongPath::toPlain(reported);
         identity.m_volumeRoot = finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_NONE) == L"\\";
     }
     CloseHandle(handle);
