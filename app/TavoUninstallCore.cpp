@@ -127,7 +127,10 @@ void TavoUninstallCore::emptyFolder(const std::wstring& folder)
 std::wstring TavoUninstallCore::relaunchParameters() const
 {
     std::wstring folder = m_path;
-    if (!folder.empty() && folder.back() == L'\\')
+    // A drive root keeps its backslash: "q:" alone names drive q's current folder, which the
+    // copy inherits from this process.
+    const bool driveRoot = folder.size() == 3 && folder[1] == L':';
+    if (!folder.empty() && folder.back() == L'\\' && !driveRoot)
         folder.pop_back();
     std::wstring params = m_silent ? L"-silencedelete" : L"-delete";
     return params + L" -path \"" + folder + L"\"";

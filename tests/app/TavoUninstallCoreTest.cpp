@@ -42,6 +42,8 @@ TEST_F(TavoUninstallCoreTest, PathEndsWithOneBackslashAndTheRelaunchCarriesItWit
         { L"z:\\Program Files\\Velora", true, L"z:\\Program Files\\Velora\\",
           L"-silencedelete -path \"z:\\Program Files\\Velora\"" },
         { L"z:\\Velora\\\\", true, L"z:\\Velora\\\\", L"-silencedelete -path \"z:\\Velora\\\"" },
+        // Without its backslash a drive root would name the drive's current folder.
+        { L"q:\\", true, L"q:\\", L"-silencedelete -path \"q:\\\"" },
     };
     for (const auto& c : cases) {
         TavoUninstallCore core(&listener);

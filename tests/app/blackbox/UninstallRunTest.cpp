@@ -767,4 +767,25 @@ TEST_F(UninstallRun, ProgramStartedFromAProtectedFolderDeletesNothingThere)
     DeleteFileW(exe.c_str());
 }
 
+// The program at a drive root, started with "-silence" from a folder on that drive: the staged
+// copy is told the root, not the drive's current folder that it inherits, and refuses it.
+TEST_F(UninstallRun, ProgramAtADriveRootLeavesTheStartingFolder)
+{
+    const std::wstring start = L"q:\\bb-root-start";
+    removeTree(start);
+    CreateDirectoryW(start.c_str(), nullptr);
+    writeFile(start + L"\\keep.txt", "x");
+    const std::wstring exe = L"q:\\uninstall.exe";
+    ASSERT_TRUE(CopyFileW(uninstallExe().c_str(), exe.c_str(), FALSE));
+
+    LogMark log;
+    EXPECT_EQ(runUninstaller(exe, L"-silence", start), 0u);
+
+    EXPECT_TRUE(exists(start + L"\\keep.txt")) << narrow(log.text());
+    EXPECT_TRUE(log.has(std::wstring(Refusal) + L"q:\\\r\n")) << narrow(log.text());
+    EXPECT_TRUE(exists(exe));
+    DeleteFileW(exe.c_str());
+    removeTree(start);
+}
+
 } // namespace
