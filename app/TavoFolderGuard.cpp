@@ -132,13 +132,20 @@ bool TavoFolderGuard::namesRoot(const std::wstring& path)
 
 bool TavoFolderGuard::isProtected(const std::wstring& folder) const
 {
+    TavoFolderIdentity asGiven;
+    TavoFolderIdentity resolved;
+    return isProtected(folder, asGiven, resolved);
+}
+
+bool TavoFolderGuard::isProtected(const std::wstring& folder, TavoFolderIdentity& asGiven,
+                                  TavoFolderIdentity& resolved) const
+{
+    asGiven = resolved = TavoFolderIdentity();
     if (namesRoot(folder))
         return true;
     const std::wstring path = fullPath(folder);
     if (path.empty() || namesRoot(path))
         return true;
-    TavoFolderIdentity asGiven;
-    TavoFolderIdentity resolved;
     TavoFolderIdentity::ofPath(path, asGiven, resolved);
     if (!asGiven.isValid() || !resolved.isValid())
         return true;

@@ -16,6 +16,8 @@ public:
 
     // Also true for a folder whose identity cannot be learned.
     bool isProtected(const std::wstring& folder) const;
+    // The same, reporting the identities it decided on: the folder as given and where it leads.
+    bool isProtected(const std::wstring& folder, TavoFolderIdentity& asGiven, TavoFolderIdentity& resolved) const;
 
     // The text alone names a drive, volume or share root, in any of the path forms.
     static bool namesRoot(const std::wstring& path);

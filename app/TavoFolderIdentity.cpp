@@ -23,34 +23,43 @@ std::wstring finalPathOf(HANDLE handle, DWORD flags)
 
 } // namespace
 
-TavoFolderIdentity TavoFolderIdentity::of(const std::wstring& path, bool followLink)
+HANDLE TavoFolderIdentity::open(const std::wstring& path, bool followLink, DWORD access, DWORD share)
 {
-    TavoFolderIdentity identity;
     if (path.empty())
-        return identity;
+        return INVALID_HANDLE_VALUE;
     // Paths in the long form are not normalised: drop trailing separators, but keep a root's own.
     std::wstring name = TavoLongPath::toLong(path);
     while (name.size() > 1 && (name.back() == L'\\' || name.back() == L'/') && name[name.size() - 2] != L':')
         name.pop_back();
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    HANDLE handle = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                flags, nullptr);
+    return CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+}
+
+TavoFolderIdentity TavoFolderIdentity::of(const std::wstring& path, bool followLink)
+{
+    HANDLE handle = open(path, followLink, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     if (handle == INVALID_HANDLE_VALUE)
-        return identity;
+        return TavoFolderIdentity();
+    TavoFolderIdentity identity = ofHandle(handle);
+    CloseHandle(handle);
+    return identity;
+}
+
+TavoFolderIdentity TavoFolderIdentity::ofHandle(HANDLE handle)
+{
+    TavoFolderIdentity identity;
     // The volume serial number and file index would take a round trip to the mount manager
     // under Wine for every folder; the final path names the folder as well and costs little.
     FILE_BASIC_INFO basic = {};
-    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic))) {
-        identity.m_attributes = basic.FileAttributes;
-        std::wstring reported = finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        // Some file systems (network redirectors among them) cannot normalise a name.
-        if (reported.empty())
-            reported = finalPathOf(handle, FILE_NAME_OPENED | VOLUME_NAME_DOS);
-        identity.m_finalPath = TavoLongPath::toPlain(reported);
-        identity.m_volumeRoot = finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_NONE) == L"\\";
-    }
-    CloseHandle(handle);
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic)))
+        return identity;
+    identity.m_attributes = basic.FileAttributes;
+    std::wstring reported = finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    // Some file systems (network redirectors among them) cannot normalise a name.
+    if (reported.empty())
+        reported = finalPathOf(handle, FILE_NAME_OPENED | VOLUME_NAME_DOS);
+    identity.m_finalPath = TavoLongPath::toPlain(reported);
+    identity.m_volumeRoot = finalPathOf(handle, FILE_NAME_NORMALIZED | VOLUME_NAME_NONE) == L"\\";
     return identity;
 }
 

@@ -13,6 +13,10 @@ public:
     static TavoFolderIdentity of(const std::wstring& path, bool followLink);
     // The path as given, and what it resolves to when it is a link.
     static void ofPath(const std::wstring& path, TavoFolderIdentity& asGiven, TavoFolderIdentity& resolved);
+    // The identity of an open folder, as of now: a folder renamed while open reports its new path.
+    static TavoFolderIdentity ofHandle(HANDLE handle);
+    // Opens the path as of() does, with the given access and sharing; INVALID_HANDLE_VALUE on failure.
+    static HANDLE open(const std::wstring& path, bool followLink, DWORD access, DWORD share);
 
     bool isValid() const { return !m_finalPath.empty(); }
     bool isLink() const { return m_attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
