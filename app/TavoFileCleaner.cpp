@@ -1,6 +1,7 @@
 #include "app/TavoFileCleaner.h"
 
 #include "app/TavoFolderGuard.h"
+#include "app/TavoFolderHold.h"
 #include "app/TavoLongPath.h"
 #include "app/TavoSystem.h"
 #include "app/TavoWorkerListener.h"
@@ -82,6 +83,11 @@ void TavoFileCleaner::enterModuleFolder()
     SetCurrentDirectoryW(folder.c_str());
 }
 
+void TavoFileCleaner::refuse()
+{
+    logPrint(L"TavoFileCleaner::execute, refusing protected folder %s", m_path.c_str());
+}
+
 void TavoFileCleaner::removeLink(const std::wstring& link)
 {
     // A junction or folder link: remove the link itself, never what it points to.
@@ -138,17 +144,27 @@ void TavoFileCleaner::execute()
     enterModuleFolder();
     reportProgress(m_path + L"UnInstall.exe");
     // Checked before any process is touched: a protected folder holds other people's programs.
-    // The guard reads the machine's protected folders once per run.
-    if (!m_path.empty() && TavoFolderGuard().isProtected(m_path)) {
-        logPrint(L"TavoFileCleaner::execute, refusing protected folder %s", m_path.c_str());
+    // The guard reads the machine's protected folders once per run. The folder is held open from
+    // before the check until its contents are gone, so what the guard approved is what goes.
+    TavoFolderHold hold(m_path);
+    TavoFolderIdentity approved;
+    TavoFolderIdentity approvedTarget;
+    if (!m_path.empty()
+        && (!hold.isHeld() || TavoFolderGuard().isProtected(m_path, approved, approvedTarget)
+            || !hold.stillIs(approved, approvedTarget))) {
+        refuse();
         return;
     }
     // A link at the top passed the guard with its target: programs may run from either path.
-    const std::wstring resolved = withBackslash(TavoFolderIdentity::of(m_path, true).finalPath());
-    killProcessesIn(m_path, resolved);
+    killProcessesIn(m_path, withBackslash(approvedTarget.finalPath()));
     logPrint(L"Begin delete files, directory is %s", m_path.c_str());
     if (m_path.empty()) {
         logPrint(L"Exception case.");
+        return;
+    }
+    // Waiting for the programs took time: the folder must not have changed meanwhile.
+    if (!hold.stillIs(approved, approvedTarget)) {
+        refuse();
         return;
     }
     // The long form reaches files past the 260-character limit of plain paths.
@@ -157,6 +173,7 @@ void TavoFileCleaner::execute()
         SetupLog::Batch lineEachFile(SetupLog::global());
         _deleteDirectory(folder);
     }
+    hold.release();
     logPrint(L"End delete files.");
     std::wstring top = folder;
     while (top.size() > 1 && top.back() == L'\\' && top[top.size() - 2] != L':')

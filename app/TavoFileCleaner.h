@@ -25,6 +25,7 @@ public:
 private:
     void reportProgress(const std::wstring& item);
     void enterModuleFolder();
+    void refuse();
     void _deleteDirectory(const std::wstring& folder);
     void removeLink(const std::wstring& link);
 
