@@ -608,6 +608,60 @@ TEST_F(UninstallRun, LinkAtTheTopIsFollowedOnlyWhenItsTargetPasses)
     }
 }
 
+// While the uninstaller waits for the product's programs to end, the install folder is held: it
+// cannot be renamed. Wine lets its parent be renamed; a folder holding a link to a drive root then
+// takes the parent's place, and the check after the wait refuses what the path now names (Wine
+// works out a held folder's final path again from the name it was opened by). Two programs: when
+// the first is terminated the guard has passed, and the second keeps the uninstaller waiting.
+TEST_F(UninstallRun, FolderSwappedWhileWaitingForProgramsIsNotFollowed)
+{
+    const std::wstring base = L"z:\\bb-swap";
+    const std::wstring apps = base + L"\\Apps";
+    const std::wstring folder = apps + L"\\Velora";
+    ASSERT_TRUE(GetFileAttributesW((base + L"\\spare\\Velora").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT)
+        << "the app_blackbox_link_fixture test makes the link";
+    removeTree(apps);
+    removeTree(base + L"\\Apps moved");
+    ASSERT_TRUE(CreateDirectoryW(apps.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    writeFile(folder + L"\\ours.txt", "x");
+    writeFile(L"q:\\velora-swap-keep.txt", "x");
+    HANDLE programs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const std::wstring name = L"velcast" + std::to_wstring(i) + L".exe";
+        ASSERT_TRUE(CopyFileW(velcastExe().c_str(), (folder + L"\\" + name).c_str(), FALSE));
+        programs[i] = startProgram(folder + L"\\" + name, L"");
+        ASSERT_NE(programs[i], nullptr);
+        m_started.push_back(programs[i]);
+        ASSERT_TRUE(waitFor([&] { return isRunning(name, folder + L"\\" + name); }, 10000));
+    }
+
+    LogMark log;
+    HANDLE run = startProgram(uninstallExe(), L"-silencedelete -path \"" + folder + L"\"");
+    ASSERT_NE(run, nullptr);
+    m_started.push_back(run);
+    ASSERT_LT(WaitForMultipleObjects(2, programs, FALSE, 10000) - WAIT_OBJECT_0, DWORD(2)) << narrow(log.text());
+    const BOOL renamed = MoveFileW(folder.c_str(), (apps + L"\\Moved").c_str());
+    const DWORD renameError = GetLastError();
+    EXPECT_FALSE(renamed);
+    EXPECT_TRUE(renameError == ERROR_SHARING_VIOLATION || renameError == ERROR_ACCESS_DENIED) << renameError;
+    const bool swapped = MoveFileW(apps.c_str(), (base + L"\\Apps moved").c_str())
+        && MoveFileW((base + L"\\spare").c_str(), apps.c_str());
+    EXPECT_EQ(WaitForSingleObject(run, 60000), WAIT_OBJECT_0);
+
+    EXPECT_TRUE(exists(L"q:\\velora-swap-keep.txt"));
+    if (swapped) {
+        EXPECT_EQ(log.firstMissingInOrder({ L"Begin delete files, directory is " + folder, Refusal + folder }), L"")
+            << narrow(log.text());
+        EXPECT_FALSE(log.has(L"delete file ")) << narrow(log.text());
+        EXPECT_TRUE(exists(base + L"\\Apps moved\\Velora\\ours.txt"));
+    } else {
+        EXPECT_FALSE(log.has(Refusal)) << narrow(log.text());
+        EXPECT_FALSE(exists(folder));
+    }
+    DeleteFileW(L"q:\\velora-swap-keep.txt");
+}
+
 // Started from its own install folder: its own file cannot go while it runs, and is logged like
 // any other failure; the rest goes, and the Delete model still removes registry entries and
 // shortcuts.

@@ -26,3 +26,9 @@ ln -s "$sandbox/bb-toplink/target" "$sandbox/bb-toplink/ToScratch"
 ln -s "$build/wine/drive_c/ProgramData" "$sandbox/bb-toplink/ToProgramData"
 ln -s "$sandbox/q-root" "$sandbox/bb-toplink/ToDriveRoot"
 ln -s "$build/wine/drive_c/users" "$sandbox/bb-toplink/ToUsers"
+
+# A spare folder whose "Velora" is a link to the scratch drive root behind q:, for the test that
+# swaps it in place of the install folder's parent while the uninstaller runs.
+rm -rf "$sandbox/bb-swap"
+mkdir -p "$sandbox/bb-swap/spare"
+ln -s "$sandbox/q-root" "$sandbox/bb-swap/spare/Velora"
