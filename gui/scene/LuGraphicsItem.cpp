@@ -213,14 +213,14 @@ void LuGraphicsItem::setParentItem(LuGraphicsItem* newParent)
 
     prepareGeometryChange();
     LuGraphicsItem* oldParent = m_parent;
-    if (m_scene && !isDestroying()) {
-        if (oldParent && !newParent)
-            m_scene->registerTopLevelItem(this);
-        else if (!oldParent && newParent)
-            m_scene->unregisterTopLevelItem(this);
-    }
+    const bool becomesTopLevel = m_scene && !isDestroying() && oldParent && !newParent;
+    if (m_scene && !isDestroying() && !oldParent && newParent)
+        m_scene->unregisterTopLevelItem(this);
     if (oldParent)
         oldParent->removeChild(this);
+    // After the removal, which resets the sibling index: the item lands on top.
+    if (becomesTopLevel)
+        m_scene->registerTopLevelItem(this);
 
     m_parent = newParent;
     if (newParent) {
@@ -506,6 +506,8 @@ void LuGraphicsItem::setEnabled(bool enabled)
         return;
     setState(Enabled, enabled);
     update();
+    if (m_eventHandler)
+        m_eventHandler->setEnabled(enabled);
 }
 
 void LuGraphicsItem::setOpacity(double opacity)
@@ -532,6 +534,9 @@ void LuGraphicsItem::setFlag(uint32_t bits, bool on)
 {
     uint32_t old = m_itemFlags;
     m_itemFlags = on ? old | bits : old & ~bits;
+    // Items that turn focusable after joining the scene (widgets do) still start the chain.
+    if (m_scene && (m_itemFlags & ~old & ItemIsFocusable))
+        m_scene->itemBecameFocusable(this);
     itemChanged(ItemFlagsChange, LuVariant(m_itemFlags), LuVariant(old));
 }
 
@@ -542,10 +547,15 @@ void LuGraphicsItem::setClipRegion(const LuRegion* region)
 
 // --- Relations ----------------------------------------------------------------------------
 
-void LuGraphicsItem::setEventHandler(LuRttiObject* handler)
+void LuGraphicsItem::setEventHandler(LuItemEventHandler* handler)
 {
-    if (handler != m_eventHandler.get())
-        m_eventHandler.reset(handler);
+    if (handler == m_eventHandler.get())
+        return;
+    m_eventHandler.reset(handler);
+    if (handler) {
+        handler->setItem(this);
+        handler->setEnabled(isEnabled());
+    }
 }
 
 LuAnchors* LuGraphicsItem::anchors()

@@ -17,6 +17,7 @@ class LuGraphicsItem;
 class LuGraphicsSceneIndex;
 class LuPainter;
 class LuSceneEvent;
+class LuSceneEventHandler;
 class LuSceneListener;
 class LuSceneView;
 class LuTimer;
@@ -98,18 +99,17 @@ public:
     void paintItem(LuGraphicsItem* item, LuPainter* painter, const LuTransform* viewTransform,
                    const LuRectF& exposed, double inheritedOpacity, bool effectiveEnabled);
 
-    // Events enter here after the view stage. The handler chain installs the delivery (scene
-    // handler, then the target item and its parents); without one, events go nowhere.
-    using EventDelivery = void (*)(LuGraphicsScene* scene, LuSceneEvent* event);
-    static void setEventDelivery(EventDelivery delivery);
-    static EventDelivery eventDelivery();
+    // Events enter here after the view stage: the scene's handler, then the item the event
+    // chooses and its parents (or, for events that descend, its children) until one accepts.
     void sendEvent(LuSceneEvent* event);
     // Addresses the event to item first.
     void sendEventTo(LuGraphicsItem* item, LuSceneEvent* event);
 
     // The scene's event handler, owned; setting another deletes the previous one.
-    LuRttiObject* eventHandler() const { return m_eventHandler; }
-    void setEventHandler(LuRttiObject* handler);
+    LuSceneEventHandler* eventHandler() const { return m_eventHandler; }
+    void setEventHandler(LuSceneEventHandler* handler);
+    // A focusable item joins the tab focus chain when it has no start yet.
+    void itemBecameFocusable(LuGraphicsItem* item);
     LuGraphicsItem* roleItem(int role) const;
     void setRoleItem(int role, LuGraphicsItem* item);
     LuGraphicsItem* focusItem() const { return roleItem(FocusItemRole); }
@@ -139,13 +139,17 @@ private:
     void sortTopLevelItems();
     void deliverFocusEvent(LuGraphicsItem* item, bool focusIn, int reason);
     void forgetItem(LuGraphicsItem* item);
+    // One item's turn in the delivery; true when the event is accepted (or its item died).
+    bool deliverToItem(LuGraphicsItem* item, LuSceneEvent* event, int depth, uint16_t depthFlag);
+    bool deliverDown(LuGraphicsItem* item, LuSceneEvent* event, int depth);
+    void notifyAccepted(LuGraphicsItem* item, LuSceneEvent* event);
     void startUpdateTimer();
 
     LuGraphicsSceneIndex* m_index = nullptr;
     std::vector<LuGraphicsItem*> m_topLevelItems;
     int m_topLevelCounter = 0;
     std::vector<LuSceneView*> m_views;
-    LuRttiObject* m_eventHandler = nullptr;
+    LuSceneEventHandler* m_eventHandler = nullptr;
     LuGraphicsItem* m_roleItems[RoleCount] = {};
     uint32_t m_flags = TopLevelOrderDirty;
     LuTimer* m_updateTimer = nullptr;

@@ -581,7 +581,7 @@ TEST(LuGraphicsItem, DyingItemIgnoresMovesFromItsListeners)
 namespace {
 
 // Tells whether it is still alive.
-class Handler : public LuRttiObject {
+class Handler : public LuItemEventHandler {
 public:
     explicit Handler(bool* alive) : m_alive(alive) { *m_alive = true; }
     ~Handler() override { *m_alive = false; }

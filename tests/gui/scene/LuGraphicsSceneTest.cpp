@@ -3,6 +3,7 @@
 #include "gui/core/LuFocusEvent.h"
 #include "gui/core/LuKeyEvent.h"
 #include "gui/core/LuMouseEvent.h"
+#include "gui/core/LuSceneEventHandler.h"
 #include "gui/core/LuSceneEventHooks.h"
 #include "gui/core/LuTimer.h"
 #include "gui/scene/LuBitmapSurface.h"
@@ -46,7 +47,7 @@ private:
     LuGraphicsScene* m_scene = nullptr;
 };
 
-// Records focus events instead of running handlers.
+// Records focus events as the scene's handler sees them.
 struct FocusRecord {
     const LuClassRecord* type;
     LuGraphicsItem* target;
@@ -54,10 +55,10 @@ struct FocusRecord {
 };
 std::vector<FocusRecord> s_focusEvents;
 
-void recordFocusEvents(LuGraphicsScene*, LuSceneEvent* event)
+void recordFocusEvents(LuGraphicsScene*, LuEvent* event)
 {
     if (auto* focus = objectCast<LuFocusEvent>(event))
-        s_focusEvents.push_back({event->eventType(), event->targetItem(), focus->reason});
+        s_focusEvents.push_back({event->eventType(), focus->targetItem(), focus->reason});
 }
 
 LuGraphicsRectItem* rectItem(LuGraphicsScene* scene, LuGraphicsItem* parent, const LuRectF& geometry,
@@ -76,11 +77,13 @@ protected:
         scene->setFlag(LuGraphicsScene::OwnsItems);
         view.setScene(scene.get());
         s_focusEvents.clear();
-        LuGraphicsScene::setEventDelivery(recordFocusEvents);
+        auto* handler = new LuSceneEventHandler();
+        handler->addEventCallback(LuFocusInEvent::staticClassRecord(), recordFocusEvents);
+        handler->addEventCallback(LuFocusOutEvent::staticClassRecord(), recordFocusEvents);
+        scene->setEventHandler(handler);
     }
     void TearDown() override
     {
-        LuGraphicsScene::setEventDelivery(nullptr);
         scene.reset();
     }
 
