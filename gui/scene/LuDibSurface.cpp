@@ -70,10 +70,15 @@ void LuDibSurface::begin()
     GdipGraphicsClear(m_graphics, 0);
 }
 
-void LuDibSurface::end()
+void LuDibSurface::flush()
 {
     if (m_graphics)
         GdipFlush(m_graphics, FlushIntentionSync);
+}
+
+void LuDibSurface::end()
+{
+    flush();
     if (m_oldBitmap)
         SelectObject(m_dc, m_oldBitmap);
     m_oldBitmap = nullptr;

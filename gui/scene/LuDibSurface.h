@@ -15,6 +15,8 @@ public:
     void resize(const LuPoint& size) override;
     void begin() override;
     void end() override;
+    // Finishes pending drawing, so that the pixels can be read or copied.
+    void flush();
 
     // An empty rectangle clears everything; nothing happens while disabled or before begin.
     void clearRect(const LuRect& rect, bool enabled = true);
