@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The screen tests' line to the harness script (screen-test.sh), which moves the X pointer,
+// presses buttons and takes screenshots for the program. Each request waits for its answer while
+// this thread's messages keep flowing, so the window sees the input as it happens.
+class ScreenChannel {
+public:
+    // The channel folder the harness names in LU_SCREEN_CHANNEL; empty when the program was
+    // started without the harness.
+    static std::wstring folder();
+
+    bool move(int x, int y);
+    bool press(int button = 1);
+    bool release(int button = 1);
+    // Writes <build>/screenshots/<name>.png and answers its Windows path.
+    bool screenshot(const std::wstring& name, std::wstring* path);
+
+    const std::wstring& lastError() const { return m_lastError; }
+
+private:
+    bool request(const std::wstring& line);
+
+    int m_next = 1;
+    std::wstring m_lastError;
+};
+
+// Dispatches this thread's messages until done() answers true or timeoutMs have passed.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs);
+// Dispatches this thread's messages for the given time.
+void pumpFor(int milliseconds);

@@ -1,0 +1,18 @@
+// The screen test program: run by screen-test.sh on an Xvfb display with Wine's X11 driver.
+#include "tests/screen/ScreenChannel.h"
+#include "tests/support/GdiplusTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (ScreenChannel::folder().empty()) {
+        std::fprintf(stderr, "screen tests: run through tests/screen/screen-test.sh (needs Xvfb)\n");
+        return 1;
+    }
+    ::testing::AddGlobalTestEnvironment(new GdiplusTestEnvironment);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,104 @@
+#!/bin/sh
+# Runs a screen test program on a real X display: an Xvfb of its own on a free display number,
+# the build's X11 prefix (tools/wine-env.sh) under its own wineserver, and a small server that
+# carries out the program's requests for the mouse and for screenshots, which a Windows program
+# cannot make itself. Everything started here is ended here, by its process id.
+#   usage: screen-test.sh BUILD_DIR PROGRAM.exe [program arguments]
+#
+# Requests are files <channel>/request.N holding one line; the answer is <channel>/reply.N with
+# the exit status. Only these requests exist:
+#   move X Y     pointer to screen position (X, Y)
+#   down B, up B press or release mouse button B
+#   shot NAME    screenshot of the root window into <build>/screenshots/NAME.png
+set -u
+build=$(cd "${1:?usage: screen-test.sh BUILD_DIR PROGRAM.exe}" && pwd)
+program=${2:?usage: screen-test.sh BUILD_DIR PROGRAM.exe}
+shift 2
+fail() { echo "screen test: $*" >&2; exit 1; }
+
+command -v Xvfb >/dev/null 2>&1 || fail "Xvfb is not installed (package xvfb; tools/setup-machine.sh installs it)"
+for tool in xdpyinfo xdotool import; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (tools/setup-machine.sh installs it)"
+done
+[ -f "$build/wine-x11/.prefix-version" ] || fail "the X11 prefix $build/wine-x11 is missing (make prefix)"
+
+channel="$build/screen-run"
+rm -rf "$channel"
+mkdir -p "$channel" "$build/screenshots"
+xvfb_pid="" server_pid="" wineserver_started=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  if [ -n "$wineserver_started" ]; then
+    wineserver -k 2>/dev/null
+    timeout 20 wineserver -w 2>/dev/null
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# A free display number has no lock file; another run may take the same number at the same
+# moment, so a server that does not come up is tried once more on the next free number.
+start_xvfb() {
+  n=$1
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  # Black root: without a compositing manager X shows layered windows as if over black.
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -br >"$channel/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  tries=0
+  while [ "$tries" -lt 100 ]; do   # 10 s at most
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      wait "$xvfb_pid" 2>/dev/null
+      xvfb_pid=""
+      return 1
+    fi
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && { display=":$n"; return 0; }
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  return 1
+}
+display=""
+first=$(( 50 + $$ % 200 ))
+start_xvfb "$first" || start_xvfb "$((first + 1))" ||
+  fail "Xvfb failed to start: $(tail -n 3 "$channel/xvfb.log" | tr '\n' ' ')"
+
+export LU_X11_DISPLAY="$display"
+. "$(dirname "$0")/../../tools/wine-env.sh"
+wineserver -p && wineserver_started=1
+
+serve() {
+  i=1
+  while :; do
+    request="$channel/request.$i"
+    if [ ! -f "$request" ]; then sleep 0.01; continue; fi
+    read -r verb a b <"$request"
+    case "$verb" in
+      move) xdotool mousemove --sync "$a" "$b" ;;
+      down) xdotool mousedown "$a" ;;
+      up) xdotool mouseup "$a" ;;
+      shot)
+        case "$a" in
+          ''|*[!A-Za-z0-9_-]*) false ;;
+          *) import -display "$display" -window root "$build/screenshots/$a.png" ;;
+        esac ;;
+      *) echo "screen test: unknown request '$verb'" >&2; false ;;
+    esac
+    echo $? >"$channel/reply.tmp"
+    mv "$channel/reply.tmp" "$channel/reply.$i"
+    i=$((i + 1))
+  done
+}
+serve &
+server_pid=$!
+
+echo "screen test: Xvfb on $display, prefix $WINEPREFIX"
+LU_SCREEN_CHANNEL='y:\screen-run' timeout -k 5 150 "$build/winerun" "$program" "$@"
+status=$?
+[ "$status" -eq 124 ] && echo "screen test: $program did not end within 150 s" >&2
+exit "$status"
