@@ -16,27 +16,21 @@ LuBitmapSurface::LuBitmapSurface(const LuPoint& size)
 
 LuBitmapSurface::~LuBitmapSurface()
 {
+    // The graphics object draws into the bitmap: it goes first.
     deleteGraphics();
-    deleteBitmap();
-}
-
-void LuBitmapSurface::deleteBitmap()
-{
-    if (m_bitmap)
-        GdipDisposeImage(m_bitmap);
-    m_bitmap = nullptr;
 }
 
 void LuBitmapSurface::resize(const LuPoint& size)
 {
     deleteGraphics();
-    deleteBitmap();
+    m_bitmap.reset();
     m_width = size.x;
     m_height = size.y;
     if (size.x <= 0 || size.y <= 0)
         return;
-    if (GdipCreateBitmapFromScan0(size.x, size.y, 0, PixelFormat32bppARGB, nullptr, &m_bitmap) != Ok)
-        m_bitmap = nullptr;
+    GpBitmap* bitmap = nullptr;
+    if (GdipCreateBitmapFromScan0(size.x, size.y, 0, PixelFormat32bppARGB, nullptr, &bitmap) == Ok)
+        m_bitmap.reset(bitmap);
 }
 
 void LuBitmapSurface::begin()
@@ -44,7 +38,7 @@ void LuBitmapSurface::begin()
     m_savedStates.clear();
     if (m_graphics || !m_bitmap)
         return;
-    if (GdipGetImageGraphicsContext(m_bitmap, &m_graphics) != Ok) {
+    if (GdipGetImageGraphicsContext(m_bitmap.get(), &m_graphics) != Ok) {
         m_graphics = nullptr;
         return;
     }
@@ -63,6 +57,6 @@ LuColor LuBitmapSurface::pixel(int x, int y) const
     if (m_graphics)
         GdipFlush(m_graphics, FlushIntentionSync);
     ARGB argb = 0;
-    GdipBitmapGetPixel(m_bitmap, x, y, &argb);
+    GdipBitmapGetPixel(m_bitmap.get(), x, y, &argb);
     return LuColor((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, argb >> 24);
 }
