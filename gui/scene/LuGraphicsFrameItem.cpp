@@ -38,8 +38,9 @@ LuGraphicsMarginsPixmapItem* LuGraphicsFrameItem::ensureLayer(int index)
     layer->anchors()->setFill(this);
     layer->setMargins(m_margins);
     layer->setDrawCenter((m_frameFlags & LayersDrawCenter) != 0);
+    // A state that is already on shows its new layer at once, without a fade.
     if (index != NormalLayer)
-        layer->setVisible(false);
+        layer->setVisible((m_frameFlags & stateBitOf(index)) != 0);
     m_layers[index] = layer;
     return layer;
 }
@@ -93,6 +94,22 @@ void LuGraphicsFrameItem::setPressed(bool on)
 void LuGraphicsFrameItem::setFocused(bool on)
 {
     switchState(Focused, FocusLayer, on);
+}
+
+void LuGraphicsFrameItem::setDisabled(bool on)
+{
+    switchState(Disabled, DisabledLayer, on);
+}
+
+uint8_t LuGraphicsFrameItem::stateBitOf(int layerIndex)
+{
+    switch (layerIndex) {
+    case HoverLayer: return Hovered;
+    case PressedLayer: return Pressed;
+    case FocusLayer: return Focused;
+    case DisabledLayer: return Disabled;
+    default: return 0;
+    }
 }
 
 void LuGraphicsFrameItem::switchState(uint8_t bit, int layerIndex, bool on)
