@@ -9,6 +9,7 @@
 #include "gui/scene/LuBitmapSurface.h"
 #include "gui/scene/LuGraphicsItem.h"
 #include "gui/scene/LuGraphicsRectItem.h"
+#include "gui/scene/LuGraphicsSceneIndex.h"
 #include "gui/scene/LuPainter.h"
 #include "gui/scene/LuRegion.h"
 #include "gui/scene/LuSceneListener.h"
@@ -284,11 +285,29 @@ TEST_F(LuGraphicsSceneTest, FocusProxyTakesTheFocus)
     EXPECT_TRUE(outer->hasFocus());
 }
 
+TEST_F(LuGraphicsSceneTest, AnItemThatBecomesFocusableInTheSceneStartsAnEmptyChain)
+{
+    // Widgets turn focusable after they joined the scene.
+    LuGraphicsItem* plain = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
+    LuGraphicsItem* late = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
+    EXPECT_EQ(scene->roleItem(LuGraphicsScene::TabFocusFirstRole), nullptr);
+    late->setFlag(LuGraphicsItem::ItemIsFocusable);
+    EXPECT_EQ(scene->roleItem(LuGraphicsScene::TabFocusFirstRole), late);
+    plain->setFlag(LuGraphicsItem::ItemIsFocusable);
+    EXPECT_EQ(scene->roleItem(LuGraphicsScene::TabFocusFirstRole), late) << "the start stays";
+
+    late->setFocusPolicy(LuGraphicsItem::TabFocus);
+    EXPECT_TRUE(scene->focusNextPrevChild(true));
+    EXPECT_EQ(scene->focusItem(), late);
+
+    LuGraphicsItem* outside = new LuGraphicsRectItem();
+    outside->setFlag(LuGraphicsItem::ItemIsFocusable);  // no scene: nothing to join
+    delete outside;
+}
+
 TEST_F(LuGraphicsSceneTest, TabStartsAtTheChainStart)
 {
     // The chain starts at the first item that was focusable when it joined.
-    LuGraphicsItem* late = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
-    late->setFlag(LuGraphicsItem::ItemIsFocusable);
     LuGraphicsItem* first = new LuGraphicsRectItem();
     first->setFlag(LuGraphicsItem::ItemIsFocusable);
     scene->addItem(first);
@@ -644,6 +663,56 @@ TEST_F(LuGraphicsSceneTest, ItemMovingToAnotherSceneLeavesThisOne)
     EXPECT_EQ(scene->mouseGrabberItem(), nullptr);
     EXPECT_EQ(other.topLevelItems(), std::vector<LuGraphicsItem*>{item});
     delete item;
+}
+
+TEST_F(LuGraphicsSceneTest, ASceneThatDoesNotOwnItsItemsLeavesTheirTreesWhole)
+{
+    LuGraphicsScene* borrowing = new LuGraphicsScene();
+    LuGraphicsItem* top = new LuGraphicsRectItem();
+    LuGraphicsItem* child = new LuGraphicsRectItem(top);
+    LuGraphicsItem* grandchild = new LuGraphicsRectItem(child);
+    borrowing->addItem(top);
+    ASSERT_EQ(grandchild->scene(), borrowing);
+    delete borrowing;
+    EXPECT_EQ(top->scene(), nullptr);
+    EXPECT_EQ(child->scene(), nullptr);
+    EXPECT_EQ(grandchild->scene(), nullptr);
+    EXPECT_EQ(child->parentItem(), top);
+    EXPECT_EQ(grandchild->parentItem(), child);
+    delete top;
+}
+
+TEST_F(LuGraphicsSceneTest, AChildDetachedToTopLevelLandsOnTop)
+{
+    LuGraphicsItem* a = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
+    LuGraphicsItem* b = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
+    LuGraphicsItem* child = rectItem(scene.get(), a, LuRectF(0, 0, 10, 10));
+    child->setParentItem(nullptr);
+    EXPECT_EQ(scene->topLevelItems(LuGraphicsSceneIndex::Descending), (std::vector<LuGraphicsItem*>{child, b, a}));
+    EXPECT_EQ(scene->itemsAtPoint(LuPoint(5, 5)).front(), child);
+}
+
+TEST_F(LuGraphicsSceneTest, TabEndsOnAChainThatCyclesAwayFromItsStart)
+{
+    // start -> a -> b -> a -> ...: the walk never meets the start or where it began again.
+    RingItem* start = new RingItem();
+    RingItem* a = new RingItem();
+    RingItem* b = new RingItem();
+    for (RingItem* item : {start, a, b}) {
+        item->setFlag(LuGraphicsItem::ItemIsFocusable);
+        scene->addItem(item);
+    }
+    start->next = a;
+    a->next = b;
+    b->next = a;
+    start->previous = b;
+    a->previous = b;
+    b->previous = a;
+    ASSERT_EQ(scene->roleItem(LuGraphicsScene::TabFocusFirstRole), start);
+    // No item has the tab focus policy, so nothing can take the focus.
+    EXPECT_FALSE(scene->focusNextPrevChild(true));
+    EXPECT_FALSE(scene->focusNextPrevChild(false));
+    EXPECT_EQ(scene->focusItem(), nullptr);
 }
 
 } // namespace
