@@ -121,12 +121,18 @@ void LuDefaultSceneEventHandler::mouseMoveEvent(LuMouseMoveEvent* event)
 void LuDefaultSceneEventHandler::mouseUpEvent(LuMouseUpEvent* event)
 {
     LuGraphicsScene* owner = scene();
-    if (!owner)
+    // The copy of a release sent below comes back through here; it is only delivered. Handled
+    // again it would end the drag early and, while another item holds the grab, send itself
+    // again without end.
+    if (!owner || m_sendingReleaseCopy)
         return;
     if (LuGraphicsItem* pressed = owner->roleItem(LuGraphicsScene::PressedItemRole)) {
         LuGraphicsItem* releaseTarget = event->findTarget(owner);
         if (releaseTarget == pressed) {
+            // Kept as the release's target: the grab that chose it ends below, before the
+            // release reaches the items, and the pressed item must still get its release.
             event->setTarget(pressed);
+            event->targetResolved = 1;
             event->prepareForItem(pressed);
             const bool dragMoved = owner->roleItem(LuGraphicsScene::DragTargetRole) != nullptr;
             if (pressed->rect().contains(LuPointF(event->itemPos)) && !dragMoved) {
@@ -138,7 +144,9 @@ void LuDefaultSceneEventHandler::mouseUpEvent(LuMouseUpEvent* event)
         } else {
             // Released elsewhere (or over nothing): the pressed item still hears of its release.
             LuMouseUpEvent release(*event);
+            m_sendingReleaseCopy = true;
             owner->sendEventTo(pressed, &release);
+            m_sendingReleaseCopy = false;
             event->accept();
         }
     }

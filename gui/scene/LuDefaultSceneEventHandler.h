@@ -46,4 +46,5 @@ private:
     void endImplicitGrabs();
 
     int32_t m_implicitGrabCount = 0;
+    bool m_sendingReleaseCopy = false;
 };
