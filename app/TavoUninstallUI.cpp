@@ -2,7 +2,7 @@
 
 #include "base/SetupLog.h"
 #include "gui/scene/LuFont.h"
-#include "gui/scene/LuGdiplus.h"
+#include "gui/window/LuApplication.h"
 
 namespace {
 
@@ -22,13 +22,13 @@ void chooseDefaultFont()
 void TavoUninstallUI::prepareGraphics()
 {
     // Only windows draw. A running GDI+ slows a silent run's deletion measurably under Wine, so
-    // it starts with the first window, and the entry function shuts it down. The font is chosen
+    // it starts with the first window, and the application shuts it down. The font is chosen
     // once even where something else has started GDI+ already.
     static bool prepared = false;
     if (prepared)
         return;
     prepared = true;
-    LuGdiplus::startup();
+    LuApplication::startGraphics();
     chooseDefaultFont();
 }
 
