@@ -74,11 +74,16 @@ void LuGraphicsView::setScene(LuGraphicsScene* scene)
         m_eventHandler->setView(this);
 }
 
+LuWindow* LuGraphicsView::host() const
+{
+    return m_host.as<LuWindow>();
+}
+
 void LuGraphicsView::setHost(LuWindow* host)
 {
-    if (host == m_host)
+    LuWindow* old = this->host();
+    if (host == old)
         return;
-    LuWindow* old = m_host;
     const bool ownedOld = testFlag(OwnsHost);
     m_flags &= ~uint32_t(OwnsHost);
     m_host = host;
@@ -88,8 +93,8 @@ void LuGraphicsView::setHost(LuWindow* host)
         if (ownedOld)
             delete old;
     }
-    if (m_host && m_host->view() != this)
-        m_host->setView(this);
+    if (host && host->view() != this)
+        host->setView(this);
 }
 
 void LuGraphicsView::setEventHandler(LuViewEventHandler* handler)
@@ -122,15 +127,16 @@ void LuGraphicsView::sendEvent(LuEvent* event)
 
 void LuGraphicsView::show(int showCommand, const LuRect& geometry)
 {
-    if (!m_host) {
+    if (!host()) {
         LuWindow* window = new LuWindow();
         if (!window)
             return;
         setHost(window);
         m_flags |= OwnsHost;
     }
-    m_host->show(showCommand, geometry);
-    const LuRectF client(0, 0, m_host->clientWidth(), m_host->clientHeight());
+    LuWindow* window = host();
+    window->show(showCommand, geometry);
+    const LuRectF client(0, 0, window->clientWidth(), window->clientHeight());
     if (m_viewportRect.isNull())
         setViewportRect(client);
     if (m_sourceRect.isNull())
@@ -242,7 +248,8 @@ LuRectF LuGraphicsView::mapFromWindow(const LuRectF& r) const
 
 LuPoint LuGraphicsView::mapFromScreen(const LuPoint& screenPos) const
 {
-    HWND hwnd = m_host ? m_host->nativeHandle() : nullptr;
+    LuWindow* window = host();
+    HWND hwnd = window ? window->nativeHandle() : nullptr;
     POINT pt = { screenPos.x, screenPos.y };
     if (hwnd)
         ScreenToClient(hwnd, &pt);
@@ -251,7 +258,8 @@ LuPoint LuGraphicsView::mapFromScreen(const LuPoint& screenPos) const
 
 LuPoint LuGraphicsView::mapToScreen(const LuPoint& windowPos) const
 {
-    HWND hwnd = m_host ? m_host->nativeHandle() : nullptr;
+    LuWindow* window = host();
+    HWND hwnd = window ? window->nativeHandle() : nullptr;
     POINT pt = { windowPos.x, windowPos.y };
     if (hwnd)
         ClientToScreen(hwnd, &pt);
@@ -262,8 +270,8 @@ LuPoint LuGraphicsView::mapToScreen(const LuPoint& windowPos) const
 
 void LuGraphicsView::invalidateHost(const LuRect& rect)
 {
-    if (m_host)
-        m_host->update(rect);
+    if (LuWindow* window = host())
+        window->update(rect);
 }
 
 void LuGraphicsView::updateScene(const std::vector<LuRectF>& rects)

@@ -2,6 +2,7 @@
 
 #include "gui/core/LuObject.h"
 #include "gui/core/LuRttiObject.h"
+#include "gui/core/LuWeakRef.h"
 #include "gui/scene/LuColor.h"
 #include "gui/scene/LuPoint.h"
 #include "gui/scene/LuPointF.h"
@@ -51,7 +52,8 @@ public:
     LuGraphicsScene* scene() const { return m_scene; }
     // Leaves the old scene's view list and joins the new one's; none detaches.
     void setScene(LuGraphicsScene* scene) override;
-    LuWindow* host() const { return m_host; }
+    // None once the host window object is gone.
+    LuWindow* host() const;
     // The old host forgets the view (and dies when the view owned it); the new one is told.
     void setHost(LuWindow* host);
 
@@ -116,7 +118,7 @@ private:
 
     uint32_t m_flags = SceneFromViewIsIdentity | ViewOffsetIsIdentity;
     LuGraphicsScene* m_scene = nullptr;
-    LuWindow* m_host = nullptr;
+    LuWeakRef m_host;
     std::unique_ptr<LuViewEventHandler> m_eventHandler;
     LuRectF m_viewportRect;
     LuRectF m_sourceRect;
