@@ -2,7 +2,7 @@
 
 LuCursorShape::~LuCursorShape()
 {
-    if (m_image && m_handle)
+    if (m_handle)
         DestroyCursor(m_handle);
 }
 

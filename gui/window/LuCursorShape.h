@@ -5,8 +5,8 @@
 #include <cstdint>
 
 // One cursor shape, shared by reference count: the cursor manager's cache holds one reference,
-// the current slot and the stack hold one each. System cursors are loaded shared and are not
-// destroyed with the shape.
+// the current slot and the stack hold one each. The last release destroys the native cursor
+// (for the shared system cursors the system keeps them regardless).
 class LuCursorShape {
 public:
     LuCursorShape(int type, HCURSOR handle) : m_type(type), m_handle(handle) {}
@@ -26,7 +26,5 @@ public:
 private:
     int32_t m_refCount = 0;
     int m_type;
-    // Only a cursor made from an image is ours to destroy; none is made here.
-    HANDLE m_image = nullptr;
     HCURSOR m_handle;
 };

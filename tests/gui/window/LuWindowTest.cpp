@@ -151,6 +151,23 @@ TEST_F(HostWindowTest, TitleAndIconReachTheNativeWindow)
     EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);
 }
 
+// A close button destroys the window from inside the release it handles; the message that
+// carried the release finishes on the object that routed it.
+TEST_F(HostWindowTest, WindowDestroyedByItsOwnEventHandler)
+{
+    LuWindow* host = view->host();
+    recorder->destroyOn = LuMouseUpEvent::staticClassRecord();
+    recorder->destroyWindow = host;
+    SendMessageW(hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetCapture(), hwnd);
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(host->hasNativeWindow());
+    EXPECT_TRUE(app->windows().empty());
+    recorder->destroyWindow = nullptr;
+}
+
 TEST(LuWindowTest, InertAfterItsNativeWindowIsGone)
 {
     LuApplication app;

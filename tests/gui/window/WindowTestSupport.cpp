@@ -48,6 +48,8 @@ void RecordingViewHandler::handleEvent(LuEvent* event)
         }
     }
     m_log->push_back(r);
+    if (destroyWindow && r.type == destroyOn)
+        destroyWindow->destroy();
 }
 
 void HostWindowTest::SetUp()

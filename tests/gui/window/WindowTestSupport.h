@@ -42,6 +42,9 @@ public:
     int32_t commandResult = 0;
     // Negative leaves the hit-test result as preset.
     int32_t hitTestAnswer = -1;
+    // The handler destroys this window when an event of that type reaches it.
+    const LuClassRecord* destroyOn = nullptr;
+    LuWindow* destroyWindow = nullptr;
 
 private:
     std::vector<RecordedEvent>* m_log;
