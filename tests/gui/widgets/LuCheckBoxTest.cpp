@@ -100,6 +100,14 @@ TEST_F(LuCheckBoxTest, TheIconFollowsTheCheckedAndWidgetState)
          "lugui:checkbox_default_hover.png"},
         {"leave", [](WidgetTestScene& w, LuCheckBox* b) { w.sendTo<LuHoverLeaveEvent>(b); },
          "lugui:checkbox_default_normal.png"},
+        {"disabled", [](WidgetTestScene&, LuCheckBox* b) { b->setEnabled(false); },
+         "lugui:checkbox_default_disable.png"},
+        {"checked while disabled", [](WidgetTestScene&, LuCheckBox* b) { b->setChecked(true); },
+         "lugui:checkbox_selected_disable.png"},
+        {"clicked while disabled", [](WidgetTestScene& w, LuCheckBox*) { w.click(LuPoint(24, 34)); },
+         "lugui:checkbox_selected_disable.png"},
+        {"enabled", [](WidgetTestScene&, LuCheckBox* b) { b->setEnabled(true); },
+         "lugui:checkbox_selected_normal.png"},
     };
     EXPECT_EQ(shownIcon(), LuImage("lugui:checkbox_default_normal.png"));
     for (const auto& s : steps) {

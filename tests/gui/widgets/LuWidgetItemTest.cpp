@@ -264,4 +264,58 @@ TEST_F(LuWidgetItemTest, StatesShowInTheDrawnPicture)
     world.release(inside());
 }
 
+class ClickCounter : public LuSlotTarget {
+public:
+    void onClicked(LuGraphicsItem*, LuEvent*) { ++clicks; }
+    int clicks = 0;
+};
+
+TEST_F(LuWidgetItemTest, ADisabledWidgetShowsItsDisabledPictureAndTakesNoHoverPressOrClick)
+{
+    ClickCounter counter;
+    widget->eventSignals()->connect(LuMouseClickedEvent::staticClassRecord(), &counter, &ClickCounter::onClicked);
+    world.sendTo<LuHoverEnterEvent>(widget);
+    world.scene.setRoleItem(LuGraphicsScene::HoverItemRole, widget); // what the view keeps
+    ASSERT_EQ(widget->state(), LuWidgetItem::StateHover);
+
+    widget->setEnabled(false);
+    EXPECT_EQ(widget->state(), LuWidgetItem::StateDisabled);
+    EXPECT_TRUE(layerShown(LuWidgetItem::StateDisabled));
+    world.click(inside());
+    world.sendTo<LuHoverLeaveEvent>(widget);
+    world.sendTo<LuHoverEnterEvent>(widget);
+    EXPECT_EQ(counter.clicks, 0);
+    EXPECT_EQ(widget->background()->frameFlags() & (Frame::Pressed | Frame::Hovered), 0);
+    LuDibSurface dib;
+    world.draw(&dib);
+    EXPECT_EQ(WidgetTestScene::pixel(dib, 50, 40) & 0xffffff, 0x5a5a5au);
+
+    // Enabled again, it shows what it would have: the mouse is still over it.
+    widget->setEnabled(true);
+    EXPECT_EQ(widget->state(), LuWidgetItem::StateHover);
+    EXPECT_FALSE(layerShown(LuWidgetItem::StateDisabled));
+    world.click(inside());
+    EXPECT_EQ(counter.clicks, 1);
+
+    // Disabled while pressed, then enabled after the mouse left.
+    world.press(inside());
+    widget->setEnabled(false);
+    world.release(inside());
+    world.scene.setRoleItem(LuGraphicsScene::HoverItemRole, nullptr);
+    widget->setEnabled(true);
+    EXPECT_EQ(widget->state(), LuWidgetItem::StateNormal);
+    EXPECT_EQ(counter.clicks, 1);
+}
+
+TEST_F(LuWidgetItemTest, AWidgetDisabledBeforeItsFirstEventShowsItsDisabledPicture)
+{
+    auto* close = new LuWidgetItem(world.root);
+    close->background()->setImageName(LuWidgetItem::StateNormal, LuString::fromUtf16(L"uninstall:close_normal.png"));
+    close->background()->setImageName(LuWidgetItem::StateDisabled, LuString::fromUtf16(L"uninstall:close_disable.png"));
+    close->setEnabled(false);
+    EXPECT_EQ(close->state(), LuWidgetItem::StateDisabled);
+    EXPECT_EQ(close->background()->currentImage(), LuImage("uninstall:close_disable.png"));
+    EXPECT_FALSE(close->background()->currentImage().isNull());
+}
+
 } // namespace
