@@ -81,7 +81,9 @@ bool ScreenChannel::request(const std::wstring& line)
         m_lastError = L"no harness: run this program through tests/screen/screen-test.sh";
         return false;
     }
-    const std::wstring number = std::to_wstring(m_next++);
+    // The harness answers requests in one sequence for the whole program.
+    static int next = 1;
+    const std::wstring number = std::to_wstring(next++);
     const std::wstring staged = channel + L"\\request.tmp";
     const std::wstring request = channel + L"\\request." + number;
     const std::wstring reply = channel + L"\\reply." + number;

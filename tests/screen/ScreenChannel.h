@@ -23,7 +23,6 @@ public:
 private:
     bool request(const std::wstring& line);
 
-    int m_next = 1;
     std::wstring m_lastError;
 };
 

@@ -1,6 +1,7 @@
 // The screen test program: run by screen-test.sh on an Xvfb display with Wine's X11 driver.
 #include "tests/screen/ScreenChannel.h"
-#include "tests/support/GdiplusTestEnvironment.h"
+
+#include "gui/window/LuApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "screen tests: run through tests/screen/screen-test.sh (needs Xvfb)\n");
         return 1;
     }
-    ::testing::AddGlobalTestEnvironment(new GdiplusTestEnvironment);
+    // As in the program: one application for the whole run; it ends GDI+ after the tests.
+    LuApplication application;
+    LuApplication::startGraphics(); // the screenshots are read with GDI+
     return RUN_ALL_TESTS();
 }

@@ -79,13 +79,15 @@ serve() {
     if [ ! -f "$request" ]; then sleep 0.01; continue; fi
     read -r verb a b <"$request"
     case "$verb" in
-      move) xdotool mousemove --sync "$a" "$b" ;;
-      down) xdotool mousedown "$a" ;;
-      up) xdotool mouseup "$a" ;;
+      # No --sync: it waits for ever when the pointer is already there. The program waits
+      # for what the move causes instead.
+      move) timeout 5 xdotool mousemove "$a" "$b" ;;
+      down) timeout 5 xdotool mousedown "$a" ;;
+      up) timeout 5 xdotool mouseup "$a" ;;
       shot)
         case "$a" in
           ''|*[!A-Za-z0-9_-]*) false ;;
-          *) import -display "$display" -window root "$build/screenshots/$a.png" ;;
+          *) timeout 20 import -display "$display" -window root "$build/screenshots/$a.png" ;;
         esac ;;
       *) echo "screen test: unknown request '$verb'" >&2; false ;;
     esac
@@ -98,7 +100,9 @@ serve &
 server_pid=$!
 
 echo "screen test: Xvfb on $display, prefix $WINEPREFIX"
-LU_SCREEN_CHANNEL='y:\screen-run' timeout -k 5 150 "$build/winerun" "$program" "$@"
+# Straight through wine, not winerun: its output then shows as it comes, also from a run that
+# has to be stopped.
+LU_SCREEN_CHANNEL='y:\screen-run' timeout -k 5 ${SCREEN_TIMEOUT:-150} wine "$program" "$@"
 status=$?
-[ "$status" -eq 124 ] && echo "screen test: $program did not end within 150 s" >&2
+[ "$status" -eq 124 ] && echo "screen test: $program did not end within ${SCREEN_TIMEOUT:-150} s" >&2
 exit "$status"
