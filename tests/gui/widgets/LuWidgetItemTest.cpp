@@ -147,7 +147,7 @@ TEST_F(LuWidgetItemTest, HoverLeaveKeepsPressedUntilTheRelease)
     world.sendTo<LuHoverLeaveEvent>(widget);
     EXPECT_EQ(widget->state(), LuWidgetItem::StatePressed);
     EXPECT_TRUE(layerShown(LuWidgetItem::StatePressed));
-    world.release(inside());
+    world.release(LuPoint(250, 150)); // away from the widget: the grab still brings it there
     EXPECT_EQ(widget->state(), LuWidgetItem::StateNormal);
 }
 
