@@ -140,7 +140,7 @@ LuVariant LuGraphicsItem::itemChange(int, const LuVariant& value)
 void LuGraphicsItem::itemChanged(int change, const LuVariant& newValue, const LuVariant& oldValue)
 {
     if (m_scene)
-        m_scene->itemChanged(this, change, newValue, oldValue);
+        m_scene->itemChanged(this, static_cast<Change>(change), newValue, oldValue);
 }
 
 LuGraphicsItem* LuGraphicsItem::nextInFocusChain()

@@ -235,7 +235,7 @@ void LuGraphicsScene::unregisterTopLevelItem(LuGraphicsItem* item)
     setFlag(TopLevelOrderDirty);
 }
 
-void LuGraphicsScene::itemChanged(LuGraphicsItem* item, int change, const LuVariant& newValue,
+void LuGraphicsScene::itemChanged(LuGraphicsItem* item, LuGraphicsItem::Change change, const LuVariant& newValue,
                                   const LuVariant& oldValue)
 {
     // A top-level item's z value orders the scene's own list.
@@ -262,7 +262,7 @@ void LuGraphicsScene::sortTopLevelItems()
     setFlag(TopLevelOrderDirty, false);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::topLevelItems(int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::topLevelItems(LuGraphicsSceneIndex::Order order)
 {
     sortTopLevelItems();
     std::vector<LuGraphicsItem*> result = m_topLevelItems;
@@ -290,22 +290,24 @@ std::vector<LuGraphicsItem*> LuGraphicsScene::itemsAtPoint(const LuPoint& point)
     return m_itemsAtPointCache;
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::items(int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::items(LuGraphicsSceneIndex::Order order)
 {
     return m_index->items(order);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::items(const LuRectF& rect, int mode, int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::items(const LuRectF& rect, LuGraphicsSceneIndex::Mode mode,
+                                                    LuGraphicsSceneIndex::Order order)
 {
     return m_index->items(rect, mode, order);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::items(const LuPointF& point, int mode, int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::items(const LuPointF& point, LuGraphicsSceneIndex::Mode mode,
+                                                    LuGraphicsSceneIndex::Order order)
 {
     return m_index->items(point, mode, order);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::estimateItems(const LuRectF& rect, int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::estimateItems(const LuRectF& rect, LuGraphicsSceneIndex::Order order)
 {
     return m_index->estimateItems(rect, order);
 }

@@ -4,6 +4,8 @@
 #include "gui/core/LuObject.h"
 #include "gui/core/LuRttiObject.h"
 #include "gui/core/LuSlotTarget.h"
+#include "gui/scene/LuGraphicsItem.h"
+#include "gui/scene/LuGraphicsSceneIndex.h"
 #include "gui/scene/LuPoint.h"
 #include "gui/scene/LuPointF.h"
 #include "gui/scene/LuRectF.h"
@@ -13,8 +15,6 @@
 #include <vector>
 
 class LuClassRecord;
-class LuGraphicsItem;
-class LuGraphicsSceneIndex;
 class LuPainter;
 class LuSceneEvent;
 class LuSceneEventHandler;
@@ -75,7 +75,8 @@ public:
     void registerTopLevelItem(LuGraphicsItem* item);
     void unregisterTopLevelItem(LuGraphicsItem* item);
     // Forwarded by LuGraphicsItem::itemChanged.
-    void itemChanged(LuGraphicsItem* item, int change, const LuVariant& newValue, const LuVariant& oldValue);
+    void itemChanged(LuGraphicsItem* item, LuGraphicsItem::Change change, const LuVariant& newValue,
+                     const LuVariant& oldValue);
 
     // Changed areas, in scene coordinates.
     void update(const LuRectF& rect);
@@ -86,12 +87,14 @@ public:
     bool isUpdatePending() const;
 
     LuRectF sceneRect();
-    std::vector<LuGraphicsItem*> topLevelItems(int order = 1);
+    std::vector<LuGraphicsItem*> topLevelItems(LuGraphicsSceneIndex::Order order = LuGraphicsSceneIndex::Descending);
     std::vector<LuGraphicsItem*> itemsAtPoint(const LuPoint& point);
-    std::vector<LuGraphicsItem*> items(int order = 1);
-    std::vector<LuGraphicsItem*> items(const LuRectF& rect, int mode, int order);
-    std::vector<LuGraphicsItem*> items(const LuPointF& point, int mode, int order);
-    std::vector<LuGraphicsItem*> estimateItems(const LuRectF& rect, int order);
+    std::vector<LuGraphicsItem*> items(LuGraphicsSceneIndex::Order order = LuGraphicsSceneIndex::Descending);
+    std::vector<LuGraphicsItem*> items(const LuRectF& rect, LuGraphicsSceneIndex::Mode mode,
+                                       LuGraphicsSceneIndex::Order order);
+    std::vector<LuGraphicsItem*> items(const LuPointF& point, LuGraphicsSceneIndex::Mode mode,
+                                       LuGraphicsSceneIndex::Order order);
+    std::vector<LuGraphicsItem*> estimateItems(const LuRectF& rect, LuGraphicsSceneIndex::Order order);
     LuGraphicsSceneIndex* index() const { return m_index; }
 
     // Paints the top-level items bottom to top; disabled ones are left out.

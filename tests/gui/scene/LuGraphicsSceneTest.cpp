@@ -174,7 +174,7 @@ TEST_F(LuGraphicsSceneTest, LaterItemOfEqualZIsHitFirstAndPaintedLast)
     scene->setFlag(LuGraphicsScene::ItemsAtPointCacheValid, false);
     EXPECT_EQ(scene->itemsAtPoint(LuPoint(14, 14)), (std::vector<LuGraphicsItem*>{child, first, second}));
     EXPECT_EQ(render()->pixel(15, 15), kRed);
-    EXPECT_EQ(scene->topLevelItems(0), (std::vector<LuGraphicsItem*>{second, first}));
+    EXPECT_EQ(scene->topLevelItems(LuGraphicsSceneIndex::Ascending), (std::vector<LuGraphicsItem*>{second, first}));
 }
 
 TEST_F(LuGraphicsSceneTest, ItemsAtPointAreCachedUntilTheCacheIsCleared)
