@@ -3,6 +3,7 @@
 #include "base/LuString.h"
 #include "gui/core/LuObject.h"
 #include "gui/core/LuSlotTarget.h"
+#include "gui/core/LuWeakRef.h"
 #include "gui/scene/LuColor.h"
 #include "gui/scene/LuMargins.h"
 #include "gui/scene/LuRect.h"
@@ -131,6 +132,7 @@ private:
     int32_t m_cornerRadius = 5;
     int32_t m_shadowMargin = 8;
     std::bitset<AttributeCount> m_attributes;
-    std::map<uint16_t, LuGraphicsItem*> m_shortcuts;
+    // Weak: a mapped item may die before its key is released.
+    std::map<uint16_t, LuWeakRef> m_shortcuts;
     bool m_finalConnected = false;
 };
