@@ -337,11 +337,14 @@ LuFrameWindow* LuFrameWindow::frameWindowOf(LuGraphicsView* view)
     return scene ? objectCast<LuFrameWindow>(scene->roleItem(LuGraphicsScene::WindowRole)) : nullptr;
 }
 
-void LuFrameWindow::layOutForSizeType(int32_t sizeType)
+void LuFrameWindow::layOutForSizeType(int32_t sizeType, HWND hwnd)
 {
     if (!m_contentContainer)
         return;
-    const bool maximised = sizeType == LuResizeEvent::Maximized || sizeType == LuResizeEvent::OtherRestored;
+    // Types 3 and 4 tell a pop-up that another window was restored or maximised; they say
+    // nothing of this window's own state, which the window itself knows.
+    const bool otherWindowChanged = sizeType == LuResizeEvent::OtherRestored || sizeType == LuResizeEvent::OtherMaximized;
+    const bool maximised = sizeType == LuResizeEvent::Maximized || (otherWindowChanged && hwnd && IsZoomed(hwnd));
     if (maximised) {
         m_contentContainer->anchors()->setMargins(0);
         m_contentContainer->setFlag(ItemClipsChildrenToShape, false);
@@ -370,7 +373,7 @@ void LuFrameWindow::onResize(LuGraphicsView* view, LuEvent* event)
     if (frame->m_fullContentLayer)
         frame->m_fullContentLayer->setRect(LuRectF(0, 0, resize->clientSize.x, resize->clientSize.y));
     frame->m_geometry = resize->windowRect;
-    frame->layOutForSizeType(resize->sizeType);
+    frame->layOutForSizeType(resize->sizeType, resize->hwnd);
     resize->setTarget(frame);
 }
 

@@ -115,7 +115,7 @@ private:
     static void onDragMove(LuGraphicsItem* item, LuEvent* event);
 
     void buildLayers();
-    void layOutForSizeType(int32_t sizeType);
+    void layOutForSizeType(int32_t sizeType, HWND hwnd);
     bool nativeWindowGone() const;
 
     LuGraphicsView* m_view = nullptr;

@@ -11,6 +11,9 @@
 #include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuGraphicsView.h"
 #include "gui/window/LuApplication.h"
+#include "gui/window/LuCursor.h"
+#include "gui/window/LuCursorManager.h"
+#include "gui/window/LuCursorShape.h"
 #include "gui/window/LuFrameWindow.h"
 #include "gui/window/LuWindow.h"
 #include "gui/window/LuWindowAdapter.h"
@@ -442,6 +445,44 @@ TEST_F(FrameWindowTest, MaximiseDropsTheShadowAndRestoreBringsBackTheRoundCorner
         else
             EXPECT_EQ(argb >> 24, 245u) << std::hex << argb;
     }
+}
+
+TEST_F(FrameWindowTest, AnotherWindowRestoredOrMaximisedLeavesTheLayoutAlone)
+{
+    showAt(50, 40, 300, 200);
+    struct Case {
+        WPARAM sizeType;
+        bool zoomed;
+        bool borderVisible;
+        double margin;
+    };
+    // 3 and 4 reach every pop-up when some other window is restored or maximised.
+    const Case cases[] = {
+        { SIZE_MAXSHOW, false, true, 8 },
+        { SIZE_MAXHIDE, false, true, 8 },
+        { SIZE_MAXSHOW, true, false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size type " << c.sizeType << (c.zoomed ? ", zoomed" : ""));
+        ShowWindow(hwnd, c.zoomed ? SW_MAXIMIZE : SW_RESTORE);
+        drainMessages();
+        RECT client = {};
+        GetClientRect(hwnd, &client);
+        SendMessageW(hwnd, WM_SIZE, c.sizeType, MAKELPARAM(client.right, client.bottom));
+        EXPECT_EQ(frame->border()->isVisible(), c.borderVisible);
+        EXPECT_EQ(frame->contentContainer()->anchors()->leftMargin(), c.margin);
+    }
+}
+
+TEST_F(FrameWindowTest, TheFirstClientMoveAfterTheFrameShowsTheArrow)
+{
+    showAt(50, 40, 300, 200);
+    setCursor(LuCursor::Hand);
+    ASSERT_EQ(LuCursorManager::instance().current()->type(), LuCursor::Hand);
+    SendMessageW(hwnd, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(50 + 4, 40 + 100));
+    EXPECT_EQ(LuCursorManager::instance().current()->type(), LuCursor::Hand);
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(4, 100));
+    EXPECT_EQ(LuCursorManager::instance().current()->type(), LuCursor::Arrow);
 }
 
 TEST_F(FrameWindowTest, ShownTwiceConnectsTheFinalMessageOnce)
