@@ -62,18 +62,18 @@ void LuDibSurface::begin()
     selectDib();
     if (m_graphics)
         return;
-    if (GdipCreateFromHDC(m_dc.get(), &m_graphics) != Ok) {
-        m_graphics = nullptr;
+    GpGraphics* graphics = nullptr;
+    if (GdipCreateFromHDC(m_dc.get(), &graphics) != Ok)
         return;
-    }
-    LuRenderSettings::instance().apply(m_graphics);
-    GdipGraphicsClear(m_graphics, 0);
+    m_graphics.reset(graphics);
+    LuRenderSettings::instance().apply(graphics);
+    GdipGraphicsClear(graphics, 0);
 }
 
 void LuDibSurface::flush()
 {
     if (m_graphics)
-        GdipFlush(m_graphics, FlushIntentionSync);
+        GdipFlush(m_graphics.get(), FlushIntentionSync);
 }
 
 void LuDibSurface::end()
@@ -84,24 +84,25 @@ void LuDibSurface::end()
 
 void LuDibSurface::clearRect(const LuRect& rect, bool enabled)
 {
-    if (!enabled || !m_graphics)
+    GpGraphics* graphics = m_graphics.get();
+    if (!enabled || !graphics)
         return;
     // The graphics object draws into whatever the DC holds: outside a pass that is the DC's
     // own one-pixel bitmap, so the DIB goes in for the clearing.
     const bool selectedHere = selectDib();
     if (rect.isEmpty()) {
-        GdipGraphicsClear(m_graphics, 0);
+        GdipGraphicsClear(graphics, 0);
     } else {
         CompositingMode previous = CompositingModeSourceOver;
-        GdipGetCompositingMode(m_graphics, &previous);
-        GdipSetCompositingMode(m_graphics, CompositingModeSourceCopy);
+        GdipGetCompositingMode(graphics, &previous);
+        GdipSetCompositingMode(graphics, CompositingModeSourceCopy);
         GpSolidFill* brush = nullptr;
         if (GdipCreateSolidFill(0, &brush) == Ok) {
             LuGdiplusOwned<GpSolidFill> owned(brush);
-            GdipFillRectangle(m_graphics, brush, float(rect.left), float(rect.top), float(rect.width()),
+            GdipFillRectangle(graphics, brush, float(rect.left), float(rect.top), float(rect.width()),
                               float(rect.height()));
         }
-        GdipSetCompositingMode(m_graphics, previous);
+        GdipSetCompositingMode(graphics, previous);
     }
     if (selectedHere) {
         flush();
