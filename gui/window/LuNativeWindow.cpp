@@ -74,7 +74,8 @@ bool LuNativeWindow::create()
                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     // A creation that failed before the first message leaves its record behind.
     dropCreation(this);
-    return hwnd != nullptr && m_handle == hwnd;
+    // One that failed after it has ended the window, and this object with it.
+    return hwnd != nullptr;
 }
 
 LRESULT CALLBACK LuNativeWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
