@@ -565,6 +565,25 @@ TEST_F(FrameWindowTest, AWindowWhoseNativeWindowIsGoneIgnoresCloseHideAndShow)
     EXPECT_EQ(counter.destroyed, 1);
 }
 
+TEST_F(FrameWindowTest, DeletingAShownWindowDestroysItsNativeWindowAndItems)
+{
+    LuWidgetItem* content = addWidget(LuRectF(20, 20, 60, 20), LuWidgetItem::DragNone);
+    LuWeakRef contentRef(content);
+    LuWeakRef backgroundRef(frame->background());
+    LuWeakRef borderRef(frame->border());
+    showAt(50, 40, 300, 200);
+    ASSERT_EQ(app->windows().size(), 1u);
+
+    delete frame;
+    EXPECT_FALSE(frameRef.isAlive());
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(app->windows().empty());
+    EXPECT_FALSE(contentRef.isAlive());
+    EXPECT_FALSE(backgroundRef.isAlive());
+    EXPECT_FALSE(borderRef.isAlive());
+    drainMessages();
+}
+
 TEST_F(FrameWindowTest, ApplicationMessagesReachTheWindowItem)
 {
     showAt(50, 40, 300, 200);
