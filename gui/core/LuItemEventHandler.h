@@ -28,8 +28,8 @@ public:
     bool testHandlerFlag(uint16_t bits) const { return (m_handlerFlags & bits) != 0; }
     void setHandlerFlag(uint16_t bits, bool on = true);
     bool isEnabled() const { return testHandlerFlag(HandlerEnabled); }
-    // Follows the item's enabled state.
-    void setEnabled(bool enabled) { setHandlerFlag(HandlerEnabled, enabled); }
+    // Follows the item's enabled state; handlers that show it (widgets) extend this.
+    virtual void setEnabled(bool enabled) { setHandlerFlag(HandlerEnabled, enabled); }
 
     // Appends to the callbacks of that class.
     void addEventCallback(const LuClassRecord* eventClass, Callback callback);

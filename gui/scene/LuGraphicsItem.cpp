@@ -231,6 +231,9 @@ void LuGraphicsItem::setParentItem(LuGraphicsItem* newParent)
         newParent->addChild(this);
     }
     resetDepth();
+    // Relations to the parent are measured in the new one at once.
+    if (m_anchors)
+        m_anchors->parentChanged();
 
     itemChanged(ItemParentChange, LuVariant(newParent), LuVariant(oldParent));
     update();

@@ -128,6 +128,12 @@ bool LuWidgetEventHandler::isUnderMouse() const
     return hovered && (hovered == widget || widget->isAncestorOf(hovered));
 }
 
+void LuWidgetEventHandler::setEnabled(bool enabled)
+{
+    LuDefaultItemEventHandler::setEnabled(enabled);
+    syncEnabledState(enabled);
+}
+
 void LuWidgetEventHandler::syncEnabledState(bool enabled)
 {
     if (!m_background)

@@ -23,6 +23,7 @@ public:
     // A disabled widget shows its disabled picture and no hover, press or focus; enabled
     // again, it shows what the scene says it has now (the mouse over it, the focus).
     virtual void syncEnabledState(bool enabled);
+    void setEnabled(bool enabled) override;
 
     void handleEvent(LuEvent* event) override;
     void mouseDownEvent(LuMouseDownEvent* event) override;

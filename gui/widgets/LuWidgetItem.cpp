@@ -31,13 +31,6 @@ LuEventSignalDispatch* LuWidgetItem::eventSignals()
     return handler ? handler->eventSignals() : nullptr;
 }
 
-void LuWidgetItem::setEnabled(bool enabled)
-{
-    LuGraphicsItem::setEnabled(enabled);
-    if (auto* handler = objectCast<LuWidgetEventHandler>(eventHandler()))
-        handler->syncEnabledState(isEnabled());
-}
-
 LuWidgetItem::WidgetState LuWidgetItem::state() const
 {
     if (!m_background)

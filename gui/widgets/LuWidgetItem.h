@@ -40,11 +40,6 @@ public:
     // handler is not a widget handler.
     virtual LuEventSignalDispatch* eventSignals();
 
-    // Also shows the disabled picture (and no hover, press or focus) while disabled; enabled
-    // again, the widget shows what the scene says it has. Reached only through a widget
-    // pointer until the item handler's enabled call can be overridden.
-    void setEnabled(bool enabled);
-
     // Derived from the background's bits: disabled, pressed, focused, hovered, else normal.
     WidgetState state() const;
 

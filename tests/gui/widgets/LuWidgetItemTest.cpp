@@ -312,7 +312,8 @@ TEST_F(LuWidgetItemTest, AWidgetDisabledBeforeItsFirstEventShowsItsDisabledPictu
     auto* close = new LuWidgetItem(world.root);
     close->background()->setImageName(LuWidgetItem::StateNormal, LuString::fromUtf16(L"uninstall:close_normal.png"));
     close->background()->setImageName(LuWidgetItem::StateDisabled, LuString::fromUtf16(L"uninstall:close_disable.png"));
-    close->setEnabled(false);
+    // Through a plain item pointer, as a window's layout code holds its children.
+    static_cast<LuGraphicsItem*>(close)->setEnabled(false);
     EXPECT_EQ(close->state(), LuWidgetItem::StateDisabled);
     EXPECT_EQ(close->background()->currentImage(), LuImage("uninstall:close_disable.png"));
     EXPECT_FALSE(close->background()->currentImage().isNull());
