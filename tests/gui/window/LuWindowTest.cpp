@@ -224,6 +224,33 @@ TEST(LuWindowTest, ViewSeesNothingOnceTheWindowIsGone)
     delete view;
 }
 
+LRESULT CALLBACK refuseCreation(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND)
+        return 1;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Creation failures are not reported: the window is simply not there.
+TEST(LuWindowTest, FailedCreationLeavesNoNativeWindow)
+{
+    LuApplication app;
+    LuWindow window;
+    SignalCounter counter;
+    counter.watch(window);
+    HHOOK hook = SetWindowsHookExW(WH_CBT, refuseCreation, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    window.show(SW_SHOWNOACTIVATE, LuRect::fromPosSize(10, 10, 120, 90));
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(window.nativeHandle(), nullptr);
+    EXPECT_EQ(counter.created, 0);
+    EXPECT_TRUE(app.windows().empty());
+    window.update(LuRect(0, 0, -1, -1));
+    window.setGeometry(LuRect::fromPosSize(0, 0, 10, 10));
+    EXPECT_EQ(window.clientWidth(), 0);
+    EXPECT_EQ(app.run(), 0) << "no window keeps the loop going";
+}
+
 TEST(LuWindowTest, DeletingAWindowDestroysItsNativeWindow)
 {
     LuApplication app;
