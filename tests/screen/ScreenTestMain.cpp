@@ -9,6 +9,8 @@
 
 int main(int argc, char** argv)
 {
+    // Unbuffered, so that a run the harness has to stop still shows how far it got.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     ::testing::InitGoogleTest(&argc, argv);
     if (ScreenChannel::folder().empty()) {
         std::fprintf(stderr, "screen tests: run through tests/screen/screen-test.sh (needs Xvfb)\n");

@@ -96,13 +96,22 @@ serve() {
     i=$((i + 1))
   done
 }
-serve &
-server_pid=$!
-
 echo "screen test: Xvfb on $display, prefix $WINEPREFIX"
-# Straight through wine, not winerun: its output then shows as it comes, also from a run that
-# has to be stopped.
-LU_SCREEN_CHANNEL='y:\screen-run' timeout -k 5 ${SCREEN_TIMEOUT:-150} wine "$program" "$@"
-status=$?
-[ "$status" -eq 124 ] && echo "screen test: $program did not end within ${SCREEN_TIMEOUT:-150} s" >&2
+limit=${SCREEN_TIMEOUT:-120}
+# Straight through wine, not winerun, so that the output shows as it comes, also from a run
+# that has to be stopped. Like winerun, a run in which Wine itself died of SIGSEGV (139) says
+# nothing about the program and is repeated, at most twice, with a fresh request sequence.
+attempt=1
+while :; do
+  rm -f "$channel"/request.* "$channel"/reply.*
+  serve &
+  server_pid=$!
+  LU_SCREEN_CHANNEL='y:\screen-run' timeout -k 5 "$limit" wine "$program" "$@"
+  status=$?
+  kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null; server_pid=""
+  [ "$status" -ne 139 ] || [ "$attempt" -ge 3 ] && break
+  echo "screen test: wine itself crashed (SIGSEGV); running again" >&2
+  attempt=$((attempt + 1))
+done
+[ "$status" -eq 124 ] && echo "screen test: $program did not end within $limit s" >&2
 exit "$status"
