@@ -1,6 +1,8 @@
 #include "gui/core/LuItemEventHandler.h"
 
 #include "gui/core/LuEvent.h"
+#include "gui/core/LuWeakRef.h"
+#include "gui/scene/LuGraphicsItem.h"
 
 LU_DEFINE_CLASS(LuItemEventHandler, LuEventHandler, "IEHR")
 
@@ -16,7 +18,14 @@ void LuItemEventHandler::addEventCallback(const LuClassRecord* eventClass, Callb
 
 void LuItemEventHandler::run(LuEvent* event)
 {
-    if (!event || !isEnabled() || m_callbacks.call(m_item, event))
+    if (!event || !isEnabled())
+        return;
+    // A callback may delete the item, and this handler with it: nothing of either is
+    // touched after that.
+    const LuWeakRef item(m_item);
+    const bool hasItem = m_item != nullptr;
+    auto itemGone = [&item, hasItem] { return hasItem && !item.get(); };
+    if (m_callbacks.call(m_item, event, itemGone) || itemGone())
         return;
     handleEvent(event);
 }

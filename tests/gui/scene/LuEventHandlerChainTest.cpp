@@ -551,4 +551,65 @@ TEST_F(LuEventHandlerChainTest, EventsWithoutTargetOrSceneGoNowhere)
     EXPECT_EQ(takeLog(), Log {});
 }
 
+
+TEST_F(LuEventHandlerChainTest, AnItemDeletedByItsOwnCallbackEndsItsTurn)
+{
+    struct Case {
+        const char* name;
+        const LuClassRecord* deletingEvent;
+        Log expected;
+    };
+    const Case cases[] = {
+        // Nothing bubbles on to the parent from a dead item; the release then finds the parent.
+        { "on the press", LuMouseDownEvent::staticClassRecord(), { "parent:Up" } },
+        // The release that carried the click has no target left.
+        { "on the click", LuMouseClickedEvent::staticClassRecord(), { "doomed:Down", "parent:Down" } },
+    };
+    static int s_laterCallbacks = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        s_laterCallbacks = 0;
+        ChainItem* parent = item("parent", LuRectF(0, 0, 100, 100));
+        ChainItem* doomed = item("doomed", LuRectF(10, 10, 20, 20), parent);
+        parent->setAcceptedMouseButtons(1);
+        doomed->setAcceptedMouseButtons(1);
+        doomed->setFocusPolicy(LuGraphicsItem::ClickFocus);
+        parent->eventHandler()->setHandlerFlag(LuItemEventHandler::TakesBubbledEvents);
+        doomed->eventHandler()->addEventCallback(c.deletingEvent, [](LuGraphicsItem* owner, LuEvent*) { delete owner; });
+        doomed->eventHandler()->addEventCallback(c.deletingEvent, [](LuGraphicsItem*, LuEvent*) { ++s_laterCallbacks; });
+
+        press(15, 15);
+        release(15, 15);
+        EXPECT_EQ(s_laterCallbacks, 0) << "later callbacks would get a dead item";
+        EXPECT_EQ(takeLog(), c.expected);
+        EXPECT_EQ(scene->mouseGrabberItem(), nullptr);
+        EXPECT_EQ(parent->childItems().size(), 0u);
+        TearDown();
+    }
+}
+
+TEST_F(LuEventHandlerChainTest, HoverHandlersThatDeleteItemsLeaveNoTraceOfThem)
+{
+    ChainItem* a = item("a", LuRectF(0, 0, 40, 40));
+    ChainItem* b = item("b", LuRectF(50, 0, 40, 40));
+    ChainItem* c = item("c", LuRectF(0, 50, 40, 40));
+    for (ChainItem* hovered : { a, b, c })
+        hovered->setFlag(LuGraphicsItem::ItemAcceptsHoverEvents);
+    // Leaving a takes b, the item about to be entered, along; c dies on its own enter.
+    static ChainItem* s_b = nullptr;
+    s_b = b;
+    a->eventHandler()->addEventCallback(LuHoverLeaveEvent::staticClassRecord(), [](LuGraphicsItem*, LuEvent*) { delete s_b; });
+    c->eventHandler()->addEventCallback(LuHoverEnterEvent::staticClassRecord(), [](LuGraphicsItem* owner, LuEvent*) { delete owner; });
+
+    move(10, 10);
+    move(60, 10);
+    EXPECT_EQ(takeLog(), (Log { "a:Enter", "a:Leave" }));
+    EXPECT_TRUE(viewHandler()->hoverStack().empty());
+    move(10, 60);
+    EXPECT_EQ(takeLog(), Log {});
+    EXPECT_TRUE(viewHandler()->hoverStack().empty());
+    EXPECT_EQ(scene->roleItem(LuGraphicsScene::HoverItemRole), nullptr);
+}
+
 } // namespace
