@@ -187,8 +187,10 @@ void LuDefaultViewEventHandler::updateHover(LuMouseEvent* event)
         chain.push_back(item);
     std::vector<LuWeakRef> alive(chain.begin(), chain.end());
     for (size_t i = chain.size(); i-- > 0;) {
-        // An enter handler may have removed a later item of the chain.
-        if (!alive[i].get() || chain[i]->scene() != scene)
+        // An enter handler may have removed a later item of the chain, or sent an event whose
+        // own hover update pushed it already.
+        if (!alive[i].get() || chain[i]->scene() != scene
+            || std::find(m_hoverStack.begin(), m_hoverStack.end(), chain[i]) != m_hoverStack.end())
             continue;
         m_hoverStack.push_back(chain[i]);
         if (acceptsHover(chain[i]))

@@ -612,4 +612,31 @@ TEST_F(LuEventHandlerChainTest, HoverHandlersThatDeleteItemsLeaveNoTraceOfThem)
     EXPECT_EQ(scene->roleItem(LuGraphicsScene::HoverItemRole), nullptr);
 }
 
+TEST_F(LuEventHandlerChainTest, AMoveSentFromAnEnterHandlerEntersEachItemOnce)
+{
+    ChainItem* parent = item("parent", LuRectF(0, 0, 100, 100));
+    ChainItem* child = item("child", LuRectF(10, 10, 20, 20), parent);
+    parent->setFlag(LuGraphicsItem::ItemAcceptsHoverEvents);
+    child->setFlag(LuGraphicsItem::ItemAcceptsHoverEvents);
+    static LuGraphicsView* s_view = nullptr;
+    static bool s_sent = false;
+    s_view = view.get();
+    s_sent = false;
+    parent->eventHandler()->addEventCallback(LuHoverEnterEvent::staticClassRecord(), [](LuGraphicsItem*, LuEvent*) {
+        if (s_sent)
+            return;
+        s_sent = true;
+        LuMouseMoveEvent nested;
+        nested.viewPos = nested.windowPos = LuPoint(15, 15);
+        s_view->sendEvent(&nested);
+    });
+
+    move(15, 15);
+    // The nested move's hover update enters the child while the parent's enter is running.
+    EXPECT_EQ(takeLog(), (Log { "child:Enter", "parent:Enter" }));
+    EXPECT_EQ(viewHandler()->hoverStack(), (std::vector<LuGraphicsItem*> { parent, child }));
+    move(150, 50);
+    EXPECT_EQ(takeLog(), (Log { "child:Leave", "parent:Leave" }));
+}
+
 } // namespace
