@@ -27,6 +27,7 @@ public:
     void onCheckPassed() override;
     void onProgress(const std::wstring& item, int done, int total) override;
     void onCleanFinished() override;
+    void onCleanEnded() override;
 
 private:
     std::wstring pathArgument() const;
