@@ -200,6 +200,9 @@ TEST_F(SceneOnScreenTest, HoverPressClickAndLeaveReachTheItemInOrderWithTheHandC
     const POINT glass = screenCentre(this->glass);
     ASSERT_TRUE(channel.move(glass.x, glass.y)) << channel.lastError();
     ASSERT_TRUE(pumpUntil([this] { return logged("leave button"); }, 3000)) << "no hover leave";
+    // Leaving popped the cursor the window had before: the arrow it set when it was created.
+    ASSERT_TRUE(GetCursorInfo(&cursor));
+    EXPECT_EQ(cursor.hCursor, LoadCursorW(nullptr, IDC_ARROW));
 
     std::vector<std::string> sequence;
     int ups = 0;
