@@ -254,6 +254,8 @@ void LuWindowAdapter::nonClientMouse(UINT message, WPARAM wParam, LPARAM lParam)
         sendButton<LuMouseDownEvent>(LuMouseEvent::LeftButton, lParam, nc, wParam);
         return;
     case WM_NCLBUTTONUP:
+        // A release that arrives was not swallowed: no move stands in for it.
+        m_ncLeftPressPending = 0;
         sendButton<LuMouseUpEvent>(LuMouseEvent::LeftButton, lParam, nc, wParam);
         return;
     case WM_NCLBUTTONDBLCLK:
@@ -266,6 +268,7 @@ void LuWindowAdapter::nonClientMouse(UINT message, WPARAM wParam, LPARAM lParam)
         sendButton<LuMouseDownEvent>(LuMouseEvent::RightButton, lParam, nc, wParam);
         return;
     case WM_NCRBUTTONUP:
+        m_ncRightPressPending = 0;
         sendButton<LuMouseUpEvent>(LuMouseEvent::RightButton, lParam, nc, wParam);
         return;
     case WM_NCRBUTTONDBLCLK:

@@ -199,29 +199,36 @@ TEST_F(HostWindowTest, MoveDeltaIsTheChangeSinceTheLastMouseEvent)
 }
 
 // The system swallows the release that ends a caption drag; the next non-client move stands
-// in for it, once.
+// in for it, once. A release that does arrive leaves nothing to stand in for.
 TEST_F(HostWindowTest, NonClientMoveAfterAPressStandsInForTheRelease)
 {
     const struct {
         const char* name;
         UINT press;
+        UINT release;
         int button;
+        Types types;
     } cases[] = {
-        {"left", WM_NCLBUTTONDOWN, 1},
-        {"left double", WM_NCLBUTTONDBLCLK, 1},
-        {"right", WM_NCRBUTTONDOWN, 2},
+        {"left", WM_NCLBUTTONDOWN, 0, 1, {type<LuMouseUpEvent>(), type<LuMouseMoveEvent>()}},
+        {"left double", WM_NCLBUTTONDBLCLK, 0, 1, {type<LuMouseUpEvent>(), type<LuMouseMoveEvent>()}},
+        {"right", WM_NCRBUTTONDOWN, 0, 2, {type<LuMouseUpEvent>(), type<LuMouseMoveEvent>()}},
+        {"left released", WM_NCLBUTTONDOWN, WM_NCLBUTTONUP, 1,
+         {type<LuMouseUpEvent>(), type<LuMouseMoveEvent>(), type<LuMouseMoveEvent>()}},
+        {"right released", WM_NCRBUTTONDOWN, WM_NCRBUTTONUP, 2,
+         {type<LuMouseUpEvent>(), type<LuMouseMoveEvent>(), type<LuMouseMoveEvent>()}},
     };
     for (const auto& c : cases) {
         events.clear();
         SendMessageW(hwnd, c.press, HTNOWHERE, pack(Left + 3, Top + 3));
         events.clear();
+        if (c.release)
+            SendMessageW(hwnd, c.release, HTNOWHERE, pack(Left + 3, Top + 3));
         SendMessageW(hwnd, WM_NCMOUSEMOVE, HTNOWHERE, pack(Left + 4, Top + 3));
         SendMessageW(hwnd, WM_NCMOUSEMOVE, HTNOWHERE, pack(Left + 5, Top + 3));
-        ASSERT_EQ(events.size(), 2u) << c.name;
-        EXPECT_EQ(events[0].type, LuMouseUpEvent::staticClassRecord()) << c.name;
+        ASSERT_FALSE(events.empty()) << c.name;
         EXPECT_EQ(events[0].button, c.button) << c.name;
         EXPECT_EQ(events[0].nonClient, 1) << c.name;
-        EXPECT_EQ(events[1].type, LuMouseMoveEvent::staticClassRecord()) << c.name;
+        EXPECT_EQ(takeTypes(), c.types) << c.name;
     }
 }
 
