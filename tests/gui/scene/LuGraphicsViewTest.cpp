@@ -305,4 +305,32 @@ TEST_F(LuGraphicsViewTest, ShowMakesAnOwnedHostAndSizesTheViewToIt)
     EXPECT_EQ(LuRect(dirty.left, dirty.top, dirty.right - 1, dirty.bottom - 1), LuRect(10, 10, 104, 54));
 }
 
+
+// The red item is at scene (10, 10, 5, 5).
+TEST_F(LuGraphicsViewTest, PaintingFollowsTheViewportAndSourceRectangles)
+{
+    struct Case {
+        const char* name;
+        LuRectF viewport, source;
+        LuRectF exposed;
+        LuPoint redAt, noRedAt;
+    };
+    const Case cases[] = {
+        { "viewport offset", { 50, 0, 150, 100 }, { 0, 0, 150, 100 }, LuRectF(), { 62, 12 }, { 12, 12 } },
+        { "scale 2", { 0, 0, 200, 100 }, { 0, 0, 100, 50 }, LuRectF(), { 28, 28 }, { 31, 31 } },
+        { "source offset", { 0, 0, 200, 100 }, { 5, 5, 200, 100 }, LuRectF(), { 6, 6 }, { 12, 12 } },
+        { "scale 2, exposed part", { 0, 0, 200, 100 }, { 0, 0, 100, 50 }, LuRectF(20, 20, 5, 5), { 22, 22 }, { 27, 27 } },
+        // Scene to view first, then the viewport offset.
+        { "both offsets and scale 2", { 50, 0, 150, 100 }, { 5, 5, 75, 50 }, LuRectF(), { 65, 15 }, { 55, 15 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRects(c.viewport, c.source);
+        view->drawViewPort(&painterOn(), c.exposed);
+        const LuBitmapSurface& result = painted();
+        EXPECT_EQ(result.pixel(c.redAt.x, c.redAt.y), kRed);
+        EXPECT_NE(result.pixel(c.noRedAt.x, c.noRedAt.y), kRed);
+    }
+}
+
 } // namespace
