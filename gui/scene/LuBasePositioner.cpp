@@ -68,6 +68,12 @@ void LuBasePositioner::setImplicitHeight(double height)
         setHeight(height);
 }
 
+void LuBasePositioner::setUseImplicitSize(bool width, bool height)
+{
+    setPositionerFlag(UseImplicitWidth, width);
+    setPositionerFlag(UseImplicitHeight, height);
+}
+
 LuVariant LuBasePositioner::itemChange(int change, const LuVariant& value)
 {
     if (change == ItemChildAddedChange && value.itemValue()) {

@@ -42,6 +42,9 @@ public:
     double implicitHeight() const { return m_implicitHeight; }
     void setImplicitWidth(double width);
     void setImplicitHeight(double height);
+    // Whether the positioner takes its content's width and height; one sized by its anchors
+    // turns that off.
+    void setUseImplicitSize(bool width, bool height);
     const std::vector<PositionedItem>& positionedItems() const { return m_positionedItems; }
 
     LuVariant itemChange(int change, const LuVariant& value) override;
