@@ -78,6 +78,12 @@ bool LuNativeWindow::create()
     return hwnd != nullptr;
 }
 
+void LuNativeWindow::destroy()
+{
+    if (m_handle && !m_destroying && !m_finalSeen)
+        DestroyWindow(m_handle);
+}
+
 LRESULT CALLBACK LuNativeWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* window = reinterpret_cast<LuNativeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -99,6 +105,7 @@ LRESULT LuNativeWindow::route(UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_CREATE) {
         createSignal.emit();
     } else if (message == WM_DESTROY) {
+        m_destroying = true;
         destroySignal.emit();
         result = 1;
     } else {

@@ -28,6 +28,9 @@ public:
     // Creates the native window (default position, zero size); false when that failed.
     bool create();
     HWND handle() const { return m_handle; }
+    // Destroys the native window unless it is already going: the system must not destroy it
+    // twice (from a reaction to its own destroy or final message).
+    void destroy();
 
     LuWindow* owner() const { return m_owner; }
     // The owner is going away without its native window having ended.
@@ -50,6 +53,8 @@ private:
     HWND m_handle = nullptr;
     // Nesting of route(); the object may only go once the outermost call returns.
     int m_depth = 0;
+    // Set by the destroy message.
+    bool m_destroying = false;
     bool m_finalSeen = false;
     LuWindow* m_owner;
     LuGraphicsView* m_view = nullptr;

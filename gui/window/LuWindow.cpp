@@ -22,11 +22,13 @@ LuWindow::~LuWindow()
     if (!m_native)
         return;
     if (m_native->handle()) {
-        DestroyWindow(m_native->handle());
-        // Another thread's window cannot be destroyed from here; it must not call back.
+        m_native->destroy();
+        // Another thread's window cannot be destroyed from here, and one already going ends
+        // after this object: neither may call back.
         if (m_native) {
             m_native->forgetOwner();
             m_native->setView(nullptr);
+            m_native->adapter().setView(nullptr);
         }
         return;
     }
@@ -157,8 +159,8 @@ void LuWindow::centerWindow(HWND centerOn)
 
 void LuWindow::destroy()
 {
-    if (HWND hwnd = nativeHandle())
-        DestroyWindow(hwnd);
+    if (m_native)
+        m_native->destroy();
 }
 
 void LuWindow::update(const LuRect& rect)

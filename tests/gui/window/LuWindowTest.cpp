@@ -265,6 +265,63 @@ TEST(LuWindowTest, DeletingAWindowDestroysItsNativeWindow)
     delete new LuWindow;
 }
 
+// What a receiver of the window's own signals does to it while its native window goes.
+struct EndingReaction : LuSlotTarget {
+    LuWindow* window = nullptr;
+    bool deletes = false;
+    void react()
+    {
+        if (!window)
+            return;
+        if (!deletes) {
+            window->destroy();
+            return;
+        }
+        LuWindow* doomed = window;
+        window = nullptr;
+        delete doomed;
+    }
+};
+
+// The native window is already on its way out: neither a second destroy nor deleting the
+// window destroys it again.
+TEST(LuWindowTest, DestroyedOrDeletedWhileItsNativeWindowEnds)
+{
+    const struct {
+        const char* name;
+        LuSignal<> LuWindow::*signal;
+        bool deletes;
+    } cases[] = {
+        {"destroy on destroyed", &LuWindow::destroyed, false},
+        {"delete on destroyed", &LuWindow::destroyed, true},
+        {"destroy on final message", &LuWindow::finalMessage, false},
+        {"delete on final message", &LuWindow::finalMessage, true},
+    };
+    for (const auto& c : cases) {
+        LuApplication app;
+        auto* window = new LuWindow;
+        SignalCounter counter;
+        counter.watch(*window);
+        EndingReaction reaction;
+        reaction.window = window;
+        reaction.deletes = c.deletes;
+        (window->*c.signal).connect(&reaction, &EndingReaction::react);
+        window->show(SW_SHOWNOACTIVATE, LuRect::fromPosSize(10, 10, 120, 90));
+        const HWND hwnd = window->nativeHandle();
+        ASSERT_TRUE(IsWindow(hwnd)) << c.name;
+        window->destroy();
+        EXPECT_FALSE(IsWindow(hwnd)) << c.name;
+        EXPECT_EQ(counter.destroyed, 1) << c.name;
+        EXPECT_TRUE(app.windows().empty()) << c.name;
+        if (!c.deletes) {
+            EXPECT_EQ(counter.finals, 1) << c.name;
+            EXPECT_FALSE(window->hasNativeWindow()) << c.name;
+            delete window;
+        }
+        drainMessages();
+    }
+}
+
 TEST(LuWindowTest, UpdateClearsTheInvalidatedPartOfTheBackBuffer)
 {
     LuApplication app;
