@@ -30,6 +30,8 @@ TEST(LuMessageLoopTest, OnlyActivityRestartsIdleProcessing)
         {"left button down", WM_LBUTTONDOWN, true},
         {"application message", WM_USER + 7, true},
     };
+    // An earlier test in this process may have left its last window's quit message behind.
+    drainMessages();
     HWND receiver = makeReceiver();
     ASSERT_NE(receiver, nullptr);
     const UINT_PTR timer = 1;
