@@ -45,6 +45,14 @@ bool LuFont::familyExists() const
 
 LuRectF LuFont::boundingRect(const LuString& text) const
 {
+    const LuRectF box = exactBoundingRect(text.constData(), text.length());
+    // Whole pixels: a layout box of exactly the measured width can wrap the last glyph (seen
+    // under Wine), and items sized from it sit on the pixel grid anyway.
+    return LuRectF(box.x, box.y, std::ceil(box.width), std::ceil(box.height));
+}
+
+LuRectF LuFont::exactBoundingRect(const wchar_t* units, int count) const
+{
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc)
         return LuRectF();
@@ -56,12 +64,10 @@ LuRectF LuFont::boundingRect(const LuString& text) const
         RectF layout(0, 0, 0, 0);
         RectF box(0, 0, 0, 0);
         if (native.isValid()
-            && GdipMeasureString(graphics, text.constData(), text.length(), native.font(), &layout,
-                                 native.format(), &box, nullptr, nullptr)
+            && GdipMeasureString(graphics, units, count, native.font(), &layout, native.format(), &box,
+                                 nullptr, nullptr)
                 == Ok)
-            // Whole pixels: a layout box of exactly the measured width can wrap the last glyph
-            // (seen under Wine), and items sized from it sit on the pixel grid anyway.
-            result = LuRectF(box.X, box.Y, std::ceil(box.Width), std::ceil(box.Height));
+            result = LuRectF(box.X, box.Y, box.Width, box.Height);
         GdipDeleteGraphics(graphics);
     }
     DeleteDC(dc);
