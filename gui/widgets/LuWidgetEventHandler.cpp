@@ -3,6 +3,7 @@
 #include "gui/core/LuEventSignalDispatch.h"
 #include "gui/core/LuEvents.h"
 #include "gui/core/LuSceneEventHooks.h"
+#include "gui/core/LuWeakRef.h"
 #include "gui/scene/LuGraphicsFrameItem.h"
 #include "gui/scene/LuGraphicsItem.h"
 #include "gui/scene/LuGraphicsScene.h"
@@ -34,8 +35,12 @@ void LuWidgetEventHandler::handleEvent(LuEvent* event)
 {
     if (!event)
         return;
-    if (m_eventSignals && m_eventSignals->dispatch(item(), event))
-        return;
+    if (m_eventSignals) {
+        // A receiver may delete the widget, and this handler with it.
+        const LuWeakRef widget(item());
+        if (m_eventSignals->dispatch(item(), event) || !widget.get())
+            return;
+    }
     LuDefaultItemEventHandler::handleEvent(event);
 }
 

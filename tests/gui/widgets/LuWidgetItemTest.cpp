@@ -14,6 +14,8 @@
 #include "PaintTestSupport.h"
 #include "WidgetTestScene.h"
 
+#include "gui/core/LuWeakRef.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -269,6 +271,23 @@ public:
     void onClicked(LuGraphicsItem*, LuEvent*) { ++clicks; }
     int clicks = 0;
 };
+
+// A close button's click receiver deletes the button without accepting the click.
+class Deleter : public LuSlotTarget {
+public:
+    void onClicked(LuGraphicsItem* item, LuEvent*) { delete item; }
+};
+
+TEST_F(LuWidgetItemTest, AReceiverThatDeletesItsWidgetEndsTheWidgetsTurn)
+{
+    Deleter deleter;
+    LuWeakRef alive(widget);
+    widget->eventSignals()->connect(LuMouseClickedEvent::staticClassRecord(), &deleter, &Deleter::onClicked);
+    world.click(inside());
+    EXPECT_EQ(alive.get(), nullptr);
+    widget = nullptr;
+    world.click(inside()); // the scene goes on without it
+}
 
 TEST_F(LuWidgetItemTest, ADisabledWidgetShowsItsDisabledPictureAndTakesNoHoverPressOrClick)
 {
