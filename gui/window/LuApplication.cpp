@@ -5,6 +5,8 @@
 #include "gui/resource/LuAssignLib.h"
 #include "gui/resource/LuImageCache.h"
 #include "gui/scene/LuGdiplus.h"
+#include "gui/widgets/LuPushButton.h"
+#include "gui/window/LuAccessibleFactory.h"
 #include "gui/window/LuMessageLoop.h"
 #include "gui/window/LuPlatformModule.h"
 #include "gui/window/LuWindow.h"
@@ -31,6 +33,7 @@ LuApplication::LuApplication()
         aliases->initDefaults();
     LuObjectTracker::instance();
     LuDeferredDeleter::instance();
+    registerAccessibleFactory(LuPushButton::staticClassRecord(), &luPushButtonAccessibleFactory);
 }
 
 LuApplication::~LuApplication()

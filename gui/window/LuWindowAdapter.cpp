@@ -3,6 +3,7 @@
 #include "gui/core/LuEvents.h"
 #include "gui/scene/LuGraphicsView.h"
 #include "gui/scene/LuPainter.h"
+#include "gui/window/LuAccessibleRequest.h"
 #include "gui/window/LuWindow.h"
 
 #include <objbase.h>
@@ -59,6 +60,8 @@ void LuWindowAdapter::invalidate(const LuRect& rect)
 {
     if (!m_hwnd || !IsWindow(m_hwnd))
         return;
+    // What was repainted may read differently to a screen reader.
+    m_accessibleEvents.schedule(m_hwnd);
     if (rect.isValid()) {
         m_backBuffer.clearRect(rect);
         RECT rc = { rect.left, rect.top, rect.right + 1, rect.bottom + 1 };
@@ -374,8 +377,14 @@ LRESULT LuWindowAdapter::processMessage(UINT message, WPARAM wParam, LPARAM lPar
         resized(wParam, lParam);
         *handled = false;
         return 0;
-    case WM_ACTIVATE:
     case WM_SHOWWINDOW:
+        if (wParam && m_view)
+            m_accessibleEvents.windowShown(m_hwnd, m_view->scene());
+        *handled = false;
+        return 0;
+    case WM_GETOBJECT:
+        return m_view ? LuAccessibleRequest::answer(m_view->scene(), wParam, lParam, handled) : (*handled = false, 0);
+    case WM_ACTIVATE:
     case WM_NCDESTROY:
         *handled = false;
         return 0;
@@ -472,9 +481,12 @@ LRESULT LuWindowAdapter::processMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_DROPFILES:
         DragFinish(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_TIMER:
+        if (wParam == LuAccessibleEvents::TimerId)
+            m_accessibleEvents.refresh(m_hwnd, m_view ? m_view->scene() : nullptr);
+        return 0;
     case WM_NCCALCSIZE:
     case WM_NCPAINT:
-    case WM_TIMER:
     case WM_CAPTURECHANGED:
     case WM_MOUSEHOVER:
     case WM_MOUSELEAVE:

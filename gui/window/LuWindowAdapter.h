@@ -4,6 +4,7 @@
 #include "gui/scene/LuDibSurface.h"
 #include "gui/scene/LuPoint.h"
 #include "gui/scene/LuRect.h"
+#include "gui/window/LuAccessibleEvents.h"
 
 #include <windows.h>
 
@@ -81,4 +82,5 @@ private:
     uint8_t m_ncRightPressPending = 0;
     uint8_t m_cursorInNonClient = 0;
     bool m_comInitialised = false;
+    LuAccessibleEvents m_accessibleEvents;
 };
