@@ -66,12 +66,37 @@ bool ScreenChannel::screenshot(const std::wstring& name, std::wstring* path)
 {
     if (!request(L"shot " + name))
         return false;
+    *path = screenshotPath(name);
+    return true;
+}
+
+bool ScreenChannel::burst(const std::wstring& name, int count)
+{
+    return request(L"burst " + name + L" " + std::to_wstring(count));
+}
+
+bool ScreenChannel::drag(int fromX, int fromY, int toX, int toY)
+{
+    return request(L"drag " + std::to_wstring(fromX) + L" " + std::to_wstring(fromY) + L" " + std::to_wstring(toX)
+                   + L" " + std::to_wstring(toY));
+}
+
+bool ScreenChannel::sheet(const std::wstring& name, int x, int y, int width, int height,
+                          const std::vector<std::wstring>& shots)
+{
+    std::wstring line = L"sheet " + name + L" " + std::to_wstring(x) + L" " + std::to_wstring(y) + L" "
+                        + std::to_wstring(width) + L" " + std::to_wstring(height);
+    for (const std::wstring& shot : shots)
+        line += L" " + shot;
+    return request(line);
+}
+
+std::wstring ScreenChannel::screenshotPath(const std::wstring& name)
+{
     // The harness writes the screenshots beside the channel: <build>/screenshots.
     const std::wstring channel = folder();
     const size_t slash = channel.find_last_of(L"\\/");
-    *path = channel.substr(0, slash == std::wstring::npos ? 0 : slash + 1) + L"screenshots\\" + name
-            + L".png";
-    return true;
+    return channel.substr(0, slash == std::wstring::npos ? 0 : slash + 1) + L"screenshots\\" + name + L".png";
 }
 
 bool ScreenChannel::request(const std::wstring& line)

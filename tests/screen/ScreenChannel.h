@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The screen tests' line to the harness script (screen-test.sh), which moves the X pointer,
 // presses buttons and takes screenshots for the program. Each request waits for its answer while
@@ -17,6 +18,16 @@ public:
     bool release(int button = 1);
     // Writes <build>/screenshots/<name>.png and answers its Windows path.
     bool screenshot(const std::wstring& name, std::wstring* path);
+    // count screenshots as fast as the X server gives them: <name>-1.png ... <name>-<count>.png.
+    bool burst(const std::wstring& name, int count);
+    // Press at from, move to to, release, all in one request (a press that starts the system's
+    // window move returns only after the release).
+    bool drag(int fromX, int fromY, int toX, int toY);
+    // The same screen area of each screenshot, one under the other, into <name>.png.
+    bool sheet(const std::wstring& name, int x, int y, int width, int height,
+               const std::vector<std::wstring>& shots);
+    // The Windows path of <build>/screenshots/<name>.png.
+    static std::wstring screenshotPath(const std::wstring& name);
 
     const std::wstring& lastError() const { return m_lastError; }
 

@@ -10,6 +10,11 @@
 #   move X Y     pointer to screen position (X, Y)
 #   down B, up B press or release mouse button B
 #   shot NAME    screenshot of the root window into <build>/screenshots/NAME.png
+#   burst NAME N N screenshots taken as fast as the X server gives them, NAME-1.png ... NAME-N.png
+#   drag X1 Y1 X2 Y2  press at (X1, Y1), move to (X2, Y2), release: one request, because a
+#                press that starts the system's window move returns only after the release
+#   sheet NAME X Y W H SHOT...  the area (X, Y, W, H) of each screenshot SHOT, one under the
+#                other, into NAME.png
 set -u
 build=$(cd "${1:?usage: screen-test.sh BUILD_DIR PROGRAM.exe}" && pwd)
 program=${2:?usage: screen-test.sh BUILD_DIR PROGRAM.exe}
@@ -77,7 +82,7 @@ serve() {
   while :; do
     request="$channel/request.$i"
     if [ ! -f "$request" ]; then sleep 0.01; continue; fi
-    read -r verb a b <"$request"
+    read -r verb a b rest <"$request"
     case "$verb" in
       # No --sync: it waits for ever when the pointer is already there. The program waits
       # for what the move causes instead.
@@ -88,6 +93,40 @@ serve() {
         case "$a" in
           ''|*[!A-Za-z0-9_-]*) false ;;
           *) timeout 20 import -display "$display" -window root "$build/screenshots/$a.png" ;;
+        esac ;;
+      burst)
+        case "$a$b" in
+          ''|*[!A-Za-z0-9_-]*) false ;;
+          *)
+            # xwd is several times quicker than import; converted once all are taken.
+            k=1
+            while [ "$k" -le "$b" ]; do
+              timeout 5 xwd -display "$display" -root -silent >"$channel/burst.$k.xwd" || break
+              k=$((k + 1))
+            done
+            k=1
+            while [ "$k" -le "$b" ]; do
+              convert "$channel/burst.$k.xwd" "$build/screenshots/$a-$k.png" || break
+              rm -f "$channel/burst.$k.xwd"
+              k=$((k + 1))
+            done
+            [ "$k" -gt "$b" ] ;;
+        esac ;;
+      drag)
+        set -- $rest
+        timeout 10 xdotool mousemove "$a" "$b" sleep 0.1 mousedown 1 sleep 0.2 \
+          mousemove $(( (a + $1) / 2 )) $(( (b + $2) / 2 )) sleep 0.1 mousemove "$1" "$2" sleep 0.2 mouseup 1 ;;
+      sheet)
+        set -- $rest
+        case "$a$*" in
+          ''|*[!A-Za-z0-9_\ -]*) false ;;
+          *)
+            geometry="$2x$3+$b+$1"
+            shift 3
+            sources=""
+            for shot in "$@"; do sources="$sources $build/screenshots/$shot.png"; done
+            # shellcheck disable=SC2086
+            convert $sources -crop "$geometry" +repage -append "$build/screenshots/$a.png" ;;
         esac ;;
       *) echo "screen test: unknown request '$verb'" >&2; false ;;
     esac
