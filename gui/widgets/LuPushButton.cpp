@@ -140,6 +140,11 @@ void LuPushButton::shiftContent(double x, double y)
     anchors->setBottomMargin(-y);
 }
 
+void LuPushButton::pressDropped()
+{
+    shiftContent(0, 0);
+}
+
 LuGraphicsPixmapItem* LuPushButton::ensureIcon()
 {
     if (m_icon || !m_content)

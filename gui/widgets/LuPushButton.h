@@ -39,6 +39,8 @@ public:
 
     // Moves the content right by x and down by y, keeping its size.
     void shiftContent(double x, double y);
+    // Disabled while pressed: the content goes back in place.
+    void pressDropped() override;
 
 private:
     LuGraphicsPixmapItem* ensureIcon();

@@ -7,6 +7,7 @@
 #include "gui/scene/LuGraphicsFrameItem.h"
 #include "gui/scene/LuGraphicsItem.h"
 #include "gui/scene/LuGraphicsScene.h"
+#include "gui/widgets/LuWidgetItem.h"
 #include "gui/window/LuCursor.h"
 
 LU_DEFINE_CLASS(LuWidgetEventHandler, LuDefaultItemEventHandler, "WEHR")
@@ -145,9 +146,12 @@ void LuWidgetEventHandler::syncEnabledState(bool enabled)
         return;
     // While disabled the widget's handler sees nothing, so a release or a hover leave would
     // never arrive: drop what the widget shows now and ask the scene again when enabled.
+    const bool wasPressed = (m_background->frameFlags() & LuGraphicsFrameItem::Pressed) != 0;
     m_background->setPressed(false);
     setHovered(enabled && isUnderMouse());
     LuGraphicsItem* widget = item();
     m_background->setFocused(enabled && widget && widget->hasFocus());
     m_background->setDisabled(!enabled);
+    if (auto* owner = objectCast<LuWidgetItem>(widget); owner && wasPressed)
+        owner->pressDropped();
 }

@@ -43,6 +43,10 @@ public:
     // Derived from the background's bits: disabled, pressed, focused, hovered, else normal.
     WidgetState state() const;
 
+    // The handler stopped showing a press whose release the widget will never get (it was
+    // disabled meanwhile): whatever the widget showed for the press goes back.
+    virtual void pressDropped() {}
+
 private:
     int32_t m_windowDragMode = DragNone;
     LuGraphicsFrameItem* m_background = nullptr;

@@ -174,4 +174,45 @@ TEST_F(LuPushButtonTest, EachClickReachesTheClickedReceiverOnce)
     EXPECT_EQ(counter.clicks, 2);
 }
 
+TEST_F(LuPushButtonTest, ContentPressedDownGoesBackWhenThePressEndsWithoutARelease)
+{
+    dropStatePictures();
+    button->setText(text(L"OK"));
+    const LuRect normal = inkedBounds();
+    ASSERT_FALSE(normal.isEmpty());
+    const struct {
+        const char* what;
+        void (*interrupt)(LuPushButton*);
+        void (*restore)(LuPushButton*);
+    } cases[] = {
+        {"disabled while pressed", [](LuPushButton* b) { b->setEnabled(false); },
+         [](LuPushButton* b) { b->setEnabled(true); }},
+        {"hidden while pressed", [](LuPushButton* b) { b->setVisible(false); },
+         [](LuPushButton* b) { b->setVisible(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.press(LuPoint(40, 40));
+        ASSERT_EQ(button->content()->geometry(), LuRectF(1, 1, 60, 20));
+        c.interrupt(button);
+        world.release(LuPoint(40, 40));
+        c.restore(button);
+        EXPECT_EQ(button->state(), LuWidgetItem::StateNormal);
+        EXPECT_EQ(button->content()->geometry(), LuRectF(0, 0, 60, 20));
+        EXPECT_EQ(inkedBounds(), normal);
+    }
+}
+
+TEST_F(LuPushButtonTest, LeavingAndComingBackWhilePressedStillClicksOnce)
+{
+    ClickCounter counter;
+    button->eventSignals()->connect(LuMouseClickedEvent::staticClassRecord(), &counter, &ClickCounter::onClicked);
+    world.press(LuPoint(40, 40));
+    world.mouse<LuMouseMoveEvent>(LuPoint(250, 150));
+    world.mouse<LuMouseMoveEvent>(LuPoint(41, 41));
+    world.release(LuPoint(41, 41));
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_EQ(button->content()->geometry(), LuRectF(0, 0, 60, 20));
+}
+
 } // namespace

@@ -338,4 +338,22 @@ TEST_F(LuWidgetItemTest, AWidgetDisabledBeforeItsFirstEventShowsItsDisabledPictu
     EXPECT_FALSE(close->background()->currentImage().isNull());
 }
 
+TEST_F(LuWidgetItemTest, AMovableWidgetDisabledWhileHoveredGivesTheHandBackAndTakesItWhenEnabled)
+{
+    LuCursorManager& cursors = LuCursorManager::instance();
+    setCursor(LuCursor::Arrow);
+    const int depth = cursors.stackDepth();
+    widget->setFlag(LuGraphicsItem::ItemIsMovable);
+    world.sendTo<LuHoverEnterEvent>(widget);
+    world.scene.setRoleItem(LuGraphicsScene::HoverItemRole, widget); // what the view keeps
+    widget->setEnabled(false);
+    EXPECT_EQ(cursors.stackDepth(), depth);
+    EXPECT_EQ(cursors.current()->type(), LuCursor::Arrow);
+    widget->setEnabled(true);
+    EXPECT_EQ(cursors.stackDepth(), depth + 1);
+    EXPECT_EQ(cursors.current()->type(), LuCursor::Hand);
+    world.sendTo<LuHoverLeaveEvent>(widget);
+    EXPECT_EQ(cursors.stackDepth(), depth);
+}
+
 } // namespace
