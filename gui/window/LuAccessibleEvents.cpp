@@ -19,6 +19,37 @@ void LuAccessibleEvents::schedule(HWND hwnd)
     m_timerPending = SetTimer(hwnd, TimerId, USER_TIMER_MINIMUM, nullptr) != 0;
 }
 
+void LuAccessibleEvents::scheduleFor(LuGraphicsItem* item)
+{
+    LuGraphicsScene* scene = item ? item->scene() : nullptr;
+    auto* frame = scene ? objectCast<LuFrameWindow>(scene->roleItem(LuGraphicsScene::WindowRole)) : nullptr;
+    if (HWND hwnd = frame ? frame->nativeHandle() : nullptr)
+        SetTimer(hwnd, TimerId, USER_TIMER_MINIMUM, nullptr);
+}
+
+bool LuAccessibleEvents::mayChange(UINT message)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_SETTEXT:
+        return true;
+    default:
+        // What workers post.
+        return message >= WM_USER && message < WM_APP;
+    }
+}
+
 LuAccessibleEvents::Look LuAccessibleEvents::lookAt(LuGraphicsItem* item)
 {
     Look look;
@@ -54,10 +85,9 @@ void LuAccessibleEvents::windowShown(HWND hwnd, LuGraphicsScene* scene)
 
 void LuAccessibleEvents::refresh(HWND hwnd, LuGraphicsScene* scene)
 {
-    if (hwnd && m_timerPending) {
+    if (hwnd)
         KillTimer(hwnd, TimerId);
-        m_timerPending = false;
-    }
+    m_timerPending = false;
     if (!scene)
         return;
     // Events only for a window a reader can see; the look is taken either way.

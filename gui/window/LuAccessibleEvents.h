@@ -22,6 +22,11 @@ public:
 
     // Asks for a refresh on the next timer tick; repeated calls before it make one.
     void schedule(HWND hwnd);
+    // The same for the window that shows the item, from code that changes what a reader
+    // sees without repainting (the focus taken through the bridge).
+    static void scheduleFor(LuGraphicsItem* item);
+    // Messages after which the window may read differently: input, focus, text, worker posts.
+    static bool mayChange(UINT message);
     // Compares and sends the events; a window not visible only takes the look.
     void refresh(HWND hwnd, LuGraphicsScene* scene);
     // The window was shown: the dialog start, and the look from which later changes count.

@@ -15,6 +15,7 @@
 #include "gui/widgets/LuPushButton.h"
 #include "gui/widgets/LuScrollBar.h"
 #include "gui/widgets/LuTitleBar.h"
+#include "gui/window/LuAccessibleEvents.h"
 #include "gui/window/LuAccessibleFactory.h"
 #include "gui/window/LuApplication.h"
 #include "gui/window/LuFrameWindow.h"
@@ -514,6 +515,7 @@ bool LuAccessibleWidget::performAction(int32_t action, int32_t childId)
             SetActiveWindow(hwnd);
     } else if (self->focusPolicy() != 0 && self->scene()) {
         self->scene()->setFocusItem(self, LuGraphicsScene::OtherFocusReason);
+        LuAccessibleEvents::scheduleFor(self);
     }
     if (action == SetFocusAction)
         return true;

@@ -155,7 +155,7 @@ bool pumpAccessibleUntil(Done done, DWORD bound = 2000)
 // An application and a shown frame window at (100, 80) of 400 x 300 with a few widgets
 // placed directly under the window item.
 class AccessibleWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         app.reset(new LuApplication);
