@@ -1,6 +1,7 @@
 #include "gui/window/LuWindowAdapter.h"
 
 #include "gui/core/LuEvents.h"
+#include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuGraphicsView.h"
 #include "gui/scene/LuPainter.h"
 #include "gui/window/LuAccessibleRequest.h"
@@ -193,6 +194,9 @@ void LuWindowAdapter::clientMouse(UINT message, LPARAM lParam)
             LuMouseNcToClientEvent toClient;
             send(toClient);
         }
+        // Without a leave request nothing says when the pointer has left the window.
+        TRACKMOUSEEVENT track = { sizeof(track), TME_LEAVE, m_hwnd, 0 };
+        TrackMouseEvent(&track);
         sendMove(lParam, client, 0);
         return;
     }
@@ -491,9 +495,28 @@ LRESULT LuWindowAdapter::processMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_NCPAINT:
     case WM_CAPTURECHANGED:
     case WM_MOUSEHOVER:
-    case WM_MOUSELEAVE:
         // The whole window is client area and no frame is drawn.
         return 0;
+    case WM_MOUSELEAVE: {
+        // Hovered items hear of it through a move to a point beside every item. Not while the
+        // pointer is still over the window (its own caption areas, whose moves keep the hover
+        // up to date) or while a press holds the mouse: its release updates the hover.
+        LuGraphicsScene* scene = m_view ? m_view->scene() : nullptr;
+        POINT cursor = {};
+        const bool stillOver = GetCursorPos(&cursor) && WindowFromPoint(cursor) == m_hwnd;
+        if (!scene || !scene->roleItem(LuGraphicsScene::HoverItemRole) || stillOver || GetCapture() == m_hwnd)
+            return 0;
+        const LuRectF items = scene->sceneRect();
+        const LuPoint beside(int(items.x) - 2, int(items.y) - 2);
+        LuMouseMoveEvent event;
+        event.viewPos = m_view->mapFromScene(beside) - LuPoint(1, 1);
+        event.windowPos = m_view->mapToWindow(event.viewPos);
+        POINT screen = { event.windowPos.x, event.windowPos.y };
+        ClientToScreen(m_hwnd, &screen);
+        event.screenPos = LuPoint(screen.x, screen.y);
+        send(event);
+        return 0;
+    }
     default:
         *handled = false;
         return 0;
