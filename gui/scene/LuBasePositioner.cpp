@@ -4,7 +4,6 @@
 #include "gui/scene/LuAnchors.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 LU_DEFINE_CLASS(LuBasePositioner, LuGraphicsItem, "GBPR")
 
@@ -138,17 +137,16 @@ void LuBasePositioner::prePositioning()
     if (!std::is_sorted(children.begin(), children.end(), byInsertion))
         std::stable_sort(children.begin(), children.end(), byInsertion);
 
-    std::unordered_map<LuGraphicsItem*, PositionedItem> previous;
-    previous.reserve(m_positionedItems.size());
-    for (const PositionedItem& entry : m_positionedItems) {
-        if (entry.item)
-            previous.emplace(entry.item, entry);
-    }
+    // The old entries are in the same insertion order as the children (removed ones were
+    // dropped or emptied), so one cursor pairs them up; a child it does not meet is new.
+    const std::vector<PositionedItem>& previous = m_positionedItems;
+    size_t cursor = 0;
     std::vector<PositionedItem> entries;
     entries.reserve(children.size());
     for (LuGraphicsItem* child : children) {
-        auto old = previous.find(child);
-        if (old == previous.end()) {
+        while (cursor < previous.size() && !previous[cursor].item)
+            ++cursor;
+        if (cursor >= previous.size() || previous[cursor].item != child) {
             child->addChangeListener(&m_childWatcher);
             PositionedItem entry;
             entry.item = child;
@@ -157,7 +155,7 @@ void LuBasePositioner::prePositioning()
             entries.push_back(entry);
             continue;
         }
-        PositionedItem entry = old->second;
+        PositionedItem entry = previous[cursor++];
         if (takesNoRoom(child)) {
             entry.isVisible = 0;
         } else if (entry.isVisible) {
