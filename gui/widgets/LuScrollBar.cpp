@@ -184,7 +184,8 @@ void LuScrollBar::placeThumb()
 
 void LuScrollBar::informArea()
 {
-    if (!m_area || m_maximum - m_minimum < kEpsilon)
+    // Only while the area is still the bar's parent: a bar moved elsewhere may outlive it.
+    if (!m_area || parentItem() != m_area || m_maximum - m_minimum < kEpsilon)
         return;
     m_area->scrollContentTo(fraction(), m_orientation);
 }

@@ -394,3 +394,19 @@ TEST(LuScrollAreaTest, TheWheelOverAFocusedAreaScrollsThroughItsBar)
     EXPECT_NEAR(f.area->verticalBar()->value(), 0.1, 1e-9);
     EXPECT_DOUBLE_EQ(content->y(), (100 - 1000) * 0.1);
 }
+
+TEST(LuScrollAreaTest, ABarTakenOutOfItsAreaNoLongerScrollsIt)
+{
+    WidgetTestScene scene;
+    auto* area = new LuScrollArea(scene.root);
+    area->resize(100, 100);
+    auto* content = new LuGraphicsRectItem();
+    content->resize(50, 500);
+    area->setContentItem(content);
+    LuScrollBar* bar = area->verticalBar();
+    bar->setParentItem(scene.root);
+    delete area; // the content with it; the bar lives on
+    bar->setValue(0.5);
+    bar->stepForward(0.1);
+    EXPECT_NEAR(bar->value(), 0.6, 1e-9);
+}
