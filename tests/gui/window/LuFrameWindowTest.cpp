@@ -10,6 +10,7 @@
 #include "gui/scene/LuGraphicsMarginsPixmapItem.h"
 #include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuGraphicsView.h"
+#include "gui/text/LuSimpleEdit.h"
 #include "gui/window/LuApplication.h"
 #include "gui/window/LuCursor.h"
 #include "gui/window/LuCursorManager.h"
@@ -17,6 +18,9 @@
 #include "gui/window/LuFrameWindow.h"
 #include "gui/window/LuWindow.h"
 #include "gui/window/LuWindowAdapter.h"
+#include "gui/widgets/LuCheckBox.h"
+#include "gui/core/LuWidgetEvent.h"
+#include "gui/core/LuEventSignalDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -78,26 +82,6 @@ void countWindowMessage(LuGraphicsItem*, LuEvent* event)
 {
     ++s_windowMessages;
     s_windowMessageParam = objectCast<LuWindowEvent>(event)->wParam;
-}
-
-// Stands in for the edit widget, which does not exist yet: a widget whose class record is the
-// one registered as "LuSimpleEdit".
-class EditKindWidget : public LuWidgetItem {
-    LU_DECLARE_CLASS
-public:
-    using LuWidgetItem::LuWidgetItem;
-};
-
-const LuClassRecord* EditKindWidget::staticClassRecord()
-{
-    static const LuClassRecord* record = LuClassRecord::create(
-        "LuSimpleEdit", 0, nullptr, LuWidgetItem::staticClassRecord(), uint32_t(sizeof(EditKindWidget)));
-    return record;
-}
-
-const LuClassRecord* EditKindWidget::classRecord() const
-{
-    return staticClassRecord();
 }
 
 class FrameWindowTest : public ::testing::Test {
@@ -350,6 +334,17 @@ TEST_F(FrameWindowTest, HitTestCodes)
         { 120, 75, HTCLIENT, HTCLIENT, "a DragNone widget" },
         { 215, 135, HTCAPTION, HTCAPTION, "a DragParent widget defers to the window" },
         { 45, 45, HTCLIENT, HTCLIENT, "a DragParent child of a DragNone widget" },
+        { 299, 199, HTBOTTOMRIGHT, HTCLIENT, "last pixel" },
+        { 3, 3, HTTOPLEFT, HTCLIENT, "last pixel of the top-left corner" },
+        { 4, 3, HTTOP, HTCLIENT, "first pixel of the top edge" },
+        { 295, 3, HTTOP, HTCLIENT, "last pixel of the top edge" },
+        { 296, 3, HTTOPRIGHT, HTCLIENT, "first pixel of the top-right corner" },
+        { 3, 195, HTLEFT, HTCLIENT, "last pixel of the left edge" },
+        { 3, 196, HTBOTTOMLEFT, HTCLIENT, "first pixel of the bottom-left corner" },
+        { 296, 186, HTRIGHT, HTCLIENT, "right edge beside the grip: the edge comes first" },
+        { 285, 186, HTCAPTION, HTCAPTION, "left of the grip" },
+        { 286, 185, HTCAPTION, HTCAPTION, "above the grip" },
+        { 4, 4, HTCLIENT, HTCLIENT, "inside every border" },
     };
     addWidget(LuRectF(100, 60, 40, 20), LuWidgetItem::DragNone);
     addWidget(LuRectF(200, 120, 30, 20), LuWidgetItem::DragParent);
@@ -658,14 +653,8 @@ protected:
 
 TEST_F(FrameWindowShortcutTest, AMappedKeyClicksItsEnabledItem)
 {
-    EditKindWidget* edit = nullptr;
-    const LuClassRecord* standIn = EditKindWidget::staticClassRecord();
-    if (LuClassRegistry::instance().findByName(text(L"LuSimpleEdit")) == standIn) {
-        edit = new EditKindWidget(frame);
-        edit->LuGraphicsItem::setGeometry(LuRectF(20, 60, 100, 24));
-    }
-    if (!edit)
-        GTEST_SKIP() << "a real LuSimpleEdit class holds the name; test the shortcut with that class";
+    auto* edit = new LuSimpleEdit(frame);
+    edit->LuGraphicsItem::setGeometry(LuRectF(20, 60, 100, 24));
 
     enum Focus { NoFocus, EditFocus, PlainFocus };
     struct Case {
@@ -716,6 +705,54 @@ TEST_F(FrameWindowShortcutTest, AMappedItemThatDiedIsForgotten)
     EXPECT_EQ(frame->shortcutItem(VK_SPACE), plain);
     frame->addShortcut(VK_SPACE, nullptr);
     EXPECT_EQ(frame->shortcutItem(VK_SPACE), nullptr);
+}
+
+// A check box reports each toggle once, whether a key or the mouse clicked it.
+TEST_F(FrameWindowShortcutTest, ACheckBoxClickedByItsKeyOrTheMouseTogglesOnce)
+{
+    auto* box = new LuCheckBox(frame);
+    box->setPos(200, 100);
+    frame->addShortcut(VK_SPACE, box);
+    struct Counter : LuSlotTarget {
+        void on(LuGraphicsItem*, LuEvent*) { ++n; }
+        int n = 0;
+    } counter;
+    box->eventSignals()->connect(LuCheckBoxEvent::staticClassRecord(), &counter, &Counter::on);
+    releaseKey(VK_SPACE, false, false, false);
+    EXPECT_EQ(counter.n, 1);
+    EXPECT_TRUE(box->isChecked());
+
+    const int x = 8 + 200 + 5, y = 8 + 100 + 5;
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    EXPECT_EQ(counter.n, 2);
+    EXPECT_FALSE(box->isChecked());
+}
+
+// Closes the window the clicked item is in.
+void closeFrameOf(LuGraphicsItem* item, LuEvent*)
+{
+    LuFrameWindow* f = nullptr;
+    for (LuGraphicsItem* at = item; at && !f; at = at->parentItem())
+        f = objectCast<LuFrameWindow>(at);
+    if (f) {
+        f->close();
+        f->close();
+    }
+}
+
+TEST_F(FrameWindowShortcutTest, ADeleteOnCloseWindowClosedTwiceFromAClickGoesOnTheNextTick)
+{
+    frame->setAttribute(LuFrameWindow::DeleteOnClose);
+    button->eventHandler()->addEventCallback(LuMouseClickedEvent::staticClassRecord(), &closeFrameOf);
+    const int x = 8 + 30, y = 8 + 30;
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(frameRef.isAlive()) << "not inside its own click";
+    EXPECT_TRUE(pumpUntil([&] { return !frameRef.isAlive(); }));
 }
 
 } // namespace
