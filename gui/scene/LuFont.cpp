@@ -1,12 +1,9 @@
 #include "gui/scene/LuFont.h"
 
 #include "gui/scene/LuGdiplusFont.h"
-#include "gui/scene/LuRenderSettings.h"
+#include "gui/scene/LuTextMeasurer.h"
 
 #include <cmath>
-
-using namespace Gdiplus;
-using namespace Gdiplus::DllExports;
 
 LuFont::LuFont(DefaultTag) : m_family(LuString::fromUtf16(L"SimSun")) {}
 
@@ -53,23 +50,5 @@ LuRectF LuFont::boundingRect(const LuString& text) const
 
 LuRectF LuFont::exactBoundingRect(const wchar_t* units, int count) const
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc)
-        return LuRectF();
-    LuRectF result;
-    GpGraphics* graphics = nullptr;
-    if (GdipCreateFromHDC(dc, &graphics) == Ok) {
-        LuRenderSettings::instance().apply(graphics);
-        LuGdiplusFont native(*this);
-        RectF layout(0, 0, 0, 0);
-        RectF box(0, 0, 0, 0);
-        if (native.isValid()
-            && GdipMeasureString(graphics, units, count, native.font(), &layout, native.format(), &box,
-                                 nullptr, nullptr)
-                == Ok)
-            result = LuRectF(box.X, box.Y, box.Width, box.Height);
-        GdipDeleteGraphics(graphics);
-    }
-    DeleteDC(dc);
-    return result;
+    return LuTextMeasurer::exactBoundingRect(*this, units, count);
 }
