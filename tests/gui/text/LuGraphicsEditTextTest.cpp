@@ -5,10 +5,16 @@
 #include "gui/scene/LuPainter.h"
 #include "gui/text/LuInputFocusPainter.h"
 #include "gui/text/LuTextDocument.h"
+#include "gui/text/LuTextLayoutEngine.h"
+#include "gui/text/LuCharFormat.h"
 
 #include "TextTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +130,48 @@ TEST_F(LuGraphicsEditTextTest, AnEditTextItemClipsToItsShape)
     EXPECT_EQ(wide(item->objectName()), L"graphicsEditText");
     ASSERT_NE(item->document(), nullptr);
     ASSERT_NE(item->layoutEngine(), nullptr);
+}
+
+// A long line is drawn only where the field shows it; what shows must be what the whole line
+// drawn at the same place gives, wherever the field is scrolled to.
+TEST_F(LuGraphicsEditTextTest, ALongLineShowsTheSamePixelsAsTheWholeLineDrawnAtItsPlace)
+{
+    std::wstring line;
+    for (int i = 0; i < 1500; ++i)
+        line += i % 50 == 20 ? std::wstring(L"\u4E2D\u6587") : i % 70 == 33 ? std::wstring(L"\U0001F600") : std::wstring(1, wchar_t(i % 9 == 8 ? L' ' : L'a' + i % 26));
+    LuTextDocument* document = item->document();
+    document->setMaximumLength(0);
+    ASSERT_EQ(document->insertText(LuString::fromUtf16(line.c_str(), int(line.size())), -1), int(line.size()));
+    LuInputFocusPainter::instance().restart(false); // no caret in either picture
+
+    std::vector<LuRectF> rects;
+    std::vector<LuCharFormat*> formats;
+    std::vector<LuString> texts;
+    ASSERT_TRUE(item->layoutEngine()->layoutRuns(*document, item->boundingRect(), rects, formats, texts));
+    ASSERT_EQ(rects.size(), 1u);
+    const double width = rects[0].width;
+    for (double scroll : {0.0, -37.0, -std::round(width / 3), -std::round(width / 2) - 5, -std::round(width) + 150, -std::round(width) + 60}) {
+        SCOPED_TRACE(scroll);
+        item->setScrollX(scroll);
+        draw();
+        const std::vector<uint32_t> shown(surface.bits(), surface.bits() + 100 * 20);
+
+        surface.begin();
+        surface.clearRect(LuRect());
+        {
+            LuPainter painter(&surface);
+            formats[0]->draw(texts[0], rects[0].translated(LuPointF(scroll, 0)), &painter);
+        }
+        surface.end();
+        int differing = 0;
+        int inked = 0;
+        for (int i = 0; i < 100 * 20; ++i) {
+            differing += shown[size_t(i)] != surface.bits()[i];
+            inked += (shown[size_t(i)] >> 24) != 0;
+        }
+        EXPECT_GT(inked, 20) << "text shows in the field";
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace
