@@ -3,13 +3,16 @@
 #include "gui/core/LuClassRecord.h"
 #include "gui/scene/LuGraphicsSimpleTextItem.h"
 #include "gui/widgets/LuPushButton.h"
+#include "gui/widgets/LuProgressBar.h"
 #include "gui/window/LuAccessibleApplication.h"
+#include "gui/window/LuAccessibleControl.h"
 #include "gui/window/LuAccessibleFrameWindow.h"
 #include "gui/window/LuAccessibleWidget.h"
 #include "gui/window/LuApplication.h"
 #include "gui/window/LuFrameWindow.h"
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <atomic>
 #include <map>
@@ -76,5 +79,17 @@ LuAccessibleInterface* luPushButtonAccessibleFactory(LuRttiObject* object)
         return nullptr;
     LuGraphicsSimpleTextItem* label = button->textItem();
     const LuString name = label ? label->text() : LuString::fromUtf16(L"");
-    return new LuAccessibleWidget(button, RolePushButton, name);
+    return new LuAccessibleControl(button, RolePushButton, name);
+}
+
+LuAccessibleInterface* luProgressBarAccessibleFactory(LuRttiObject* object)
+{
+    auto* bar = objectCast<LuProgressBar>(object);
+    return bar ? new LuAccessibleControl(bar, ROLE_SYSTEM_PROGRESSBAR, LuString::fromUtf16(L"")) : nullptr;
+}
+
+LuAccessibleInterface* luTextItemAccessibleFactory(LuRttiObject* object)
+{
+    auto* item = objectCast<LuGraphicsSimpleTextItem>(object);
+    return item ? new LuAccessibleWidget(item, ROLE_SYSTEM_STATICTEXT, item->text()) : nullptr;
 }

@@ -16,3 +16,7 @@ LuAccessibleInterface::Pointer accessibleFor(LuRttiObject* object);
 
 // Push buttons (and so check boxes) are named by their text.
 LuAccessibleInterface* luPushButtonAccessibleFactory(LuRttiObject* object);
+// A progress bar is one control, whatever it is drawn with.
+LuAccessibleInterface* luProgressBarAccessibleFactory(LuRttiObject* object);
+// A text item reads as static text named by its text.
+LuAccessibleInterface* luTextItemAccessibleFactory(LuRttiObject* object);

@@ -5,6 +5,8 @@
 #include "gui/resource/LuAssignLib.h"
 #include "gui/resource/LuImageCache.h"
 #include "gui/scene/LuGdiplus.h"
+#include "gui/scene/LuGraphicsSimpleTextItem.h"
+#include "gui/widgets/LuProgressBar.h"
 #include "gui/widgets/LuPushButton.h"
 #include "gui/window/LuAccessibleFactory.h"
 #include "gui/window/LuMessageLoop.h"
@@ -34,6 +36,8 @@ LuApplication::LuApplication()
     LuObjectTracker::instance();
     LuDeferredDeleter::instance();
     registerAccessibleFactory(LuPushButton::staticClassRecord(), &luPushButtonAccessibleFactory);
+    registerAccessibleFactory(LuProgressBar::staticClassRecord(), &luProgressBarAccessibleFactory);
+    registerAccessibleFactory(LuGraphicsSimpleTextItem::staticClassRecord(), &luTextItemAccessibleFactory);
 }
 
 LuApplication::~LuApplication()

@@ -558,3 +558,38 @@ TEST_F(LuAccessibleBridgeTest, TheWindowAnswersTheRequestForItsClientAndItsItems
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LuAccessibleBridgeTest, ControlsAreLeavesAndTextItemsReadAsTheirText)
+{
+    auto* caption = new LuGraphicsSimpleTextItem(frame);
+    caption->setText(luText(L"Velora"));
+    auto* box = new LuCheckBox(frame);
+    box->setText(luText(L"保留设置"));
+    struct Case {
+        const char* what;
+        LuRttiObject* object;
+        LONG children;
+        const wchar_t* name;
+        LONG role;
+    };
+    const Case cases[] = {
+        { "push button with its text inside", okButton, 0, L"确定", ROLE_SYSTEM_PUSHBUTTON },
+        { "check box", box, 0, L"保留设置", ROLE_SYSTEM_PUSHBUTTON },
+        { "progress bar with its chunk", bar, 0, L"NoNameWidget", ROLE_SYSTEM_PROGRESSBAR },
+        { "text item", caption, 0, L"Velora", ROLE_SYSTEM_STATICTEXT },
+    };
+    for (const Case& c : cases) {
+        ComRef<IAccessible> accessible(accessibleOf(c.object));
+        LONG count = -1;
+        EXPECT_EQ(accessible->get_accChildCount(&count), S_OK) << c.what;
+        EXPECT_EQ(count, c.children) << c.what;
+        EXPECT_EQ(nameOf(accessible.get()), c.name) << c.what;
+        EXPECT_EQ(roleOf(accessible.get()), c.role) << c.what;
+    }
+    // The children a button is drawn with are still there.
+    EXPECT_FALSE(okButton->childItems().empty());
+}
+
+} // namespace
