@@ -50,7 +50,13 @@ void LuGraphicsFrameItem::setImage(int index, const LuImage& image)
     LuGraphicsMarginsPixmapItem* target = ensureLayer(index);
     if (!target)
         return;
+    const bool hadPicture = !target->image().isNull();
     target->setImage(image);
+    // A layer without a picture missed its state's switches: it shows what the state says now.
+    if (index != NormalLayer && !hadPicture && !image.isNull()) {
+        target->setOpacity(1.0);
+        target->setVisible((m_frameFlags & stateBitOf(index)) != 0);
+    }
     restartFrameAnimation();
     update();
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -218,10 +219,14 @@ TEST(LuGraphicsFrameItemTest, ALayerMadeWhileItsStateIsOnShowsAtOnce)
         {"focus", LuGraphicsFrameItem::FocusLayer, &LuGraphicsFrameItem::setFocused},
         {"disabled", LuGraphicsFrameItem::DisabledLayer, &LuGraphicsFrameItem::setDisabled},
     };
+    // The layer is made by its picture, or made earlier without one and so missed the switch.
+    for (bool madeEmptyFirst : {false, true})
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (madeEmptyFirst ? ", made empty first" : ""));
         LuGraphicsFrameItem frame;
         frame.resize(8, 8);
+        if (madeEmptyFirst)
+            frame.setImage(c.layer, LuImage());
         (frame.*c.set)(true);
         frame.setImage(c.layer, painttest::solidImage(8, 8, kBlue));
         LuGraphicsMarginsPixmapItem* layer = frame.layer(c.layer);
