@@ -78,6 +78,7 @@ TavoPromptWindow::TavoPromptWindow() : LuFrameWindow(nullptr)
         closeButton->setStateImage(StateHover, text(L"uninstall:close_hover.png"));
         closeButton->setStateImage(StatePressed, text(L"uninstall:close_down.png"));
         closeButton->setObjectName(text(L"closeButton"));
+        closeButton->setAccessibleName(text(L"\u5173\u95ed"));
         closeButton->anchors()->setRight(LuAnchorLine(this, LuAnchorLine::Right));
         closeButton->anchors()->setRightMargin(8);
         if (caption)
@@ -88,6 +89,7 @@ TavoPromptWindow::TavoPromptWindow() : LuFrameWindow(nullptr)
 
     m_content = new LuGraphicsItem(this);
     if (m_content) {
+        m_content->setAccessibleName(title());
         m_content->anchors()->setTop(LuAnchorLine(this, LuAnchorLine::Top));
         m_content->anchors()->setTopMargin(24);
         m_content->anchors()->setLeft(LuAnchorLine(this, LuAnchorLine::Left));
@@ -97,6 +99,7 @@ TavoPromptWindow::TavoPromptWindow() : LuFrameWindow(nullptr)
         auto* confirmPage = new LuGraphicsPixmapItem(m_content);
         if (confirmPage) {
             confirmPage->anchors()->setFill(m_content);
+            confirmPage->setAccessibleName(title());
             auto* label = new LuGraphicsSimpleTextItem(confirmPage);
             if (label) {
                 label->setText(text(L"\u786e\u5b9a\u5378\u8f7dVelora\u5417\uff1f"));
@@ -109,6 +112,7 @@ TavoPromptWindow::TavoPromptWindow() : LuFrameWindow(nullptr)
         auto* runningPage = new LuGraphicsPixmapItem(m_content);
         if (runningPage) {
             runningPage->anchors()->setFill(m_content);
+            runningPage->setAccessibleName(title());
             auto* label = new LuGraphicsSimpleTextItem(runningPage);
             if (label) {
                 label->setText(text(L"\u68c0\u6d4b\u5230Velora\u6b63\u5728\u8fd0\u884c\uff0c\u5378\u8f7d\n\u65e0\u6cd5\u7ee7\u7eed\uff01"));
@@ -146,6 +150,12 @@ TavoPromptWindow::TavoPromptWindow() : LuFrameWindow(nullptr)
     }
 
     setState(ConfirmPage);
+
+    // Keys: Enter is OK (Retry on the running page), Escape is Cancel.
+    addShortcut(VK_RETURN, m_okButton);
+    addShortcut(VK_ESCAPE, cancelButton);
+    if (popupLayer())
+        popupLayer()->setAccessibleName(title());
 
     eventSignals()->connect(LuWindowEvent::staticClassRecord(), this, &TavoPromptWindow::onWindowEvent);
     eventSignals()->connect(LuResizeEvent::staticClassRecord(), this, &TavoPromptWindow::onResize);
