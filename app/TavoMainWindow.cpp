@@ -45,12 +45,14 @@ TavoMainWindow::TavoMainWindow() : LuFrameWindow(nullptr)
     if (!m_background)
         return;
     m_background->anchors()->setFill(this);
+    m_background->setAccessibleName(title());
     m_background->setImage(LuImage(text(L"uninstall:background.png")));
     setBackgroundColor(kWhite);
 
     auto* product = new LuGraphicsPixmapItem(m_background);
     if (product) {
         product->setImageName(text(L"uninstall:install_normal.png"));
+        product->setAccessibleName(text(L"Velora"));
         product->anchors()->setLeft(LuAnchorLine(m_background, LuAnchorLine::Left));
         product->anchors()->setLeftMargin(150);
         product->anchors()->setTop(LuAnchorLine(m_background, LuAnchorLine::Top));
@@ -60,6 +62,7 @@ TavoMainWindow::TavoMainWindow() : LuFrameWindow(nullptr)
     auto* title = new LuGraphicsPixmapItem(m_background);
     if (title) {
         title->setImageName(text(L"uninstall:title.png"));
+        title->setAccessibleName(LuFrameWindow::title());
         title->anchors()->setLeft(LuAnchorLine(m_background, LuAnchorLine::Left));
         title->anchors()->setLeftMargin(10);
         title->anchors()->setTop(LuAnchorLine(m_background, LuAnchorLine::Top));
@@ -73,6 +76,7 @@ TavoMainWindow::TavoMainWindow() : LuFrameWindow(nullptr)
         m_closeButton->setStateImage(StatePressed, text(L"uninstall:close_down.png"));
         m_closeButton->setStateImage(StateDisabled, text(L"uninstall:close_disable.png"));
         m_closeButton->setObjectName(text(L"closeButton"));
+        m_closeButton->setAccessibleName(text(L"\u5173\u95ed"));
         m_closeButton->setEnabled(false);
         m_closeButton->anchors()->setRight(LuAnchorLine(m_background, LuAnchorLine::Right));
         m_closeButton->anchors()->setRightMargin(8);
@@ -110,6 +114,7 @@ TavoMainWindow::TavoMainWindow() : LuFrameWindow(nullptr)
         m_progressBar->setAcceptedMouseButtons(m_progressBar->acceptedMouseButtons() & ~uint32_t(LuMouseEvent::LeftButton));
         m_progressBar->setWindowDragMode(DragWindow);
         m_progressBar->setObjectName(text(L"progressBar"));
+        m_progressBar->setAccessibleName(LuFrameWindow::title());
     }
 
     m_sureButton = new LuPushButton(m_background);
@@ -138,6 +143,13 @@ TavoMainWindow::TavoMainWindow() : LuFrameWindow(nullptr)
 
     eventSignals()->connect(LuWindowEvent::staticClassRecord(), this, &TavoMainWindow::onWindowEvent);
     eventSignals()->connect(LuResizeEvent::staticClassRecord(), this, &TavoMainWindow::onResize);
+
+    // Enter, Escape and Space close the finished window; the sure button is disabled before.
+    addShortcut(VK_RETURN, m_sureButton);
+    addShortcut(VK_ESCAPE, m_sureButton);
+    addShortcut(VK_SPACE, m_sureButton);
+    if (popupLayer())
+        popupLayer()->setAccessibleName(LuFrameWindow::title());
 
     m_timer.timeout.connect(this, &TavoMainWindow::onTick);
     m_timer.start(TickMs);
