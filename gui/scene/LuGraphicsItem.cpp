@@ -173,10 +173,25 @@ LuString LuGraphicsItem::helpText() const
     return m_helpText;
 }
 
+// The table that knows the name: the item's own class first, then its bases up to the item
+// table; none when only the dynamic map can hold it.
+static LuPropertyRegistry* tableFor(const LuGraphicsItem* item, const LuString& name)
+{
+    const LuClassRecord* base = LuGraphicsItem::staticClassRecord();
+    for (const LuClassRecord* record = item->classRecord(); record; record = record->parent) {
+        LuPropertyRegistry* table =
+            record == base ? LuPropertyRegistry::forClass(base) : LuPropertyRegistry::existingFor(record);
+        if (table && table->hasProperty(name))
+            return table;
+        if (record == base)
+            break;
+    }
+    return nullptr;
+}
+
 void LuGraphicsItem::setProperty(const LuString& name, const LuVariant& value)
 {
-    LuPropertyRegistry* table = LuPropertyRegistry::forClass(staticClassRecord());
-    if (table->hasProperty(name)) {
+    if (LuPropertyRegistry* table = tableFor(this, name)) {
         table->writeProperty(this, name, value);
         return;
     }
@@ -185,8 +200,7 @@ void LuGraphicsItem::setProperty(const LuString& name, const LuVariant& value)
 
 LuVariant LuGraphicsItem::property(const LuString& name) const
 {
-    LuPropertyRegistry* table = LuPropertyRegistry::forClass(staticClassRecord());
-    if (table->hasProperty(name))
+    if (LuPropertyRegistry* table = tableFor(this, name))
         return table->readProperty(this, name);
     auto it = m_dynamicProperties.find(name);
     return it == m_dynamicProperties.end() ? LuVariant() : it->second;
@@ -194,8 +208,7 @@ LuVariant LuGraphicsItem::property(const LuString& name) const
 
 bool LuGraphicsItem::hasProperty(const LuString& name) const
 {
-    return LuPropertyRegistry::forClass(staticClassRecord())->hasProperty(name)
-        || m_dynamicProperties.count(name) != 0;
+    return tableFor(this, name) != nullptr || m_dynamicProperties.count(name) != 0;
 }
 
 void LuGraphicsItem::ensurePropertiesRegistered()

@@ -46,8 +46,8 @@ LU_DEFINE_CLASS(BigGaugeItem, GaugeItem, LU_COUNTER)
 } // namespace
 
 // The item looks in its own class's table (and those of its bases) before the graphics item
-// table and the dynamic map. Disabled until LuGraphicsItem's property lookup does that.
-TEST(LuItemPropertyLookupTest, DISABLED_AClassTableComesBeforeTheItemTableAndTheDynamicMap)
+// table and the dynamic map.
+TEST(LuItemPropertyLookupTest, AClassTableComesBeforeTheItemTableAndTheDynamicMap)
 {
     ASSERT_TRUE(s_gaugeRegistered);
     const LuString level = LuString::fromUtf8("level");
