@@ -3,29 +3,17 @@
 #include "base/LuString.h"
 #include "gui/scene/LuGraphicsItem.h"
 
+#include "tests/support/DebugCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using Line = LuAnchorLine;
-
-// Collects what the debug stream writes to the standard output while it lives.
-class DebugCapture {
-public:
-    DebugCapture() : m_old(std::wcout.rdbuf(m_text.rdbuf())) {}
-    ~DebugCapture() { std::wcout.rdbuf(m_old); }
-    std::wstring text() const { return m_text.str(); }
-
-private:
-    std::wstringstream m_text;
-    std::wstreambuf* m_old;
-};
 
 std::wstring widen(const char* text)
 {

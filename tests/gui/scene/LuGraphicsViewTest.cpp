@@ -10,12 +10,12 @@
 
 #include "PaintTestSupport.h"
 
+#include "tests/support/DebugCapture.h"
+
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,18 +34,6 @@ namespace {
 const LuColor kRed(255, 0, 0);
 const LuColor kBlue(0, 0, 255);
 const LuColor kGreen(0, 255, 0);
-
-// Collects what LuDebug writes to the standard output.
-class DebugCapture {
-public:
-    DebugCapture() : m_old(std::wcout.rdbuf(m_text.rdbuf())) {}
-    ~DebugCapture() { std::wcout.rdbuf(m_old); }
-    std::wstring text() const { return m_text.str(); }
-
-private:
-    std::wstringstream m_text;
-    std::wstreambuf* m_old;
-};
 
 // A 200 x 100 view on a scene with a red item at (10, 10, 5, 5) and a blue one at
 // (100, 50, 5, 5); no window.
@@ -116,6 +104,9 @@ TEST_F(LuGraphicsViewTest, UpdateSceneUnitesWhatMeetsTheViewport)
           { { 10, 10, 5, 5 }, { 100, 50, 5, 5 } }, { 10, 10, 104, 54 } },
         { "outside the viewport", whole, whole, LuGraphicsView::BoundingRectViewportUpdate,
           { { 300, 10, 5, 5 } }, nothing },
+        // A long content's change is painted only where the window shows it.
+        { "reaching past the viewport", whole, whole, LuGraphicsView::BoundingRectViewportUpdate,
+          { { 150, -20, 400, 30000 } }, { 150, 0, 199, 99 } },
         { "no viewport update", whole, whole, LuGraphicsView::NoViewportUpdate, { { 10, 10, 5, 5 } }, nothing },
         { "full viewport update keeps no bounds", whole, whole, LuGraphicsView::FullViewportUpdate,
           { { 10, 10, 5, 5 } }, nothing },

@@ -4,61 +4,17 @@
 #include "gui/scene/LuItemChangeListener.h"
 #include "gui/scene/LuRowPositioner.h"
 
+#include "tests/support/DebugCapture.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Collects what the debug stream writes to the standard output while it lives, whether it
-// goes through the C++ stream or straight to the process's output handle.
-class DebugCapture {
-public:
-    DebugCapture() : m_old(std::wcout.rdbuf(m_text.rdbuf()))
-    {
-        m_oldHandle = GetStdHandle(STD_OUTPUT_HANDLE);
-        if (CreatePipe(&m_read, &m_write, nullptr, 1 << 16))
-            SetStdHandle(STD_OUTPUT_HANDLE, m_write);
-    }
-    ~DebugCapture()
-    {
-        std::wcout.rdbuf(m_old);
-        SetStdHandle(STD_OUTPUT_HANDLE, m_oldHandle);
-        if (m_read)
-            CloseHandle(m_read);
-        if (m_write)
-            CloseHandle(m_write);
-    }
-    std::wstring text()
-    {
-        DWORD available = 0;
-        if (m_read && PeekNamedPipe(m_read, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
-            std::string bytes(available, '\0');
-            DWORD got = 0;
-            if (ReadFile(m_read, &bytes[0], available, &got, nullptr) && got > 0) {
-                const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(got), nullptr, 0);
-                std::wstring wide(size_t(n), L'\0');
-                MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(got), &wide[0], n);
-                m_piped += wide;
-            }
-        }
-        return m_text.str() + m_piped;
-    }
-
-private:
-    std::wstringstream m_text;
-    std::wstreambuf* m_old;
-    HANDLE m_oldHandle = nullptr;
-    HANDLE m_read = nullptr;
-    HANDLE m_write = nullptr;
-    std::wstring m_piped;
-};
 
 // Runs a function on every change of the watched kinds of one item.
 class Hook : public LuItemChangeListener {
