@@ -283,7 +283,7 @@ void LuGraphicsView::updateScene(const std::vector<LuRectF>& rects)
     for (const LuRectF& sceneRect : rects) {
         const LuRect r = mapToWindow(mapFromScene(sceneRect)).toRect();
         if (r.intersects(viewport))
-            m_pendingRects.push_back(r);
+            m_pendingRects.push_back(r.intersected(viewport));
     }
     if (!m_pendingRects.empty()) {
         if (m_updateMode == FullViewportUpdate) {
