@@ -15,6 +15,10 @@
 #                press that starts the system's window move returns only after the release
 #   sheet NAME X Y W H SHOT...  the area (X, Y, W, H) of each screenshot SHOT, one under the
 #                other, into NAME.png
+#   type TEXT    xdotool types TEXT (UTF-8) into the window that has the keyboard focus
+#   key KEYS     xdotool presses the key combination KEYS, such as ctrl+c
+#   clip-out     the X clipboard's text (xclip) into <channel>/clip-out.txt
+#   clip-in TEXT TEXT becomes the X clipboard's text, held by an xclip ended here
 set -u
 build=$(cd "${1:?usage: screen-test.sh BUILD_DIR PROGRAM.exe}" && pwd)
 program=${2:?usage: screen-test.sh BUILD_DIR PROGRAM.exe}
@@ -33,6 +37,7 @@ mkdir -p "$channel" "$build/screenshots"
 xvfb_pid="" server_pid="" wineserver_started=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ -f "$channel/xclip.pid" ] && kill "$(cat "$channel/xclip.pid")" 2>/dev/null
   if [ -n "$wineserver_started" ]; then
     wineserver -k 2>/dev/null
     timeout 20 wineserver -w 2>/dev/null
@@ -128,6 +133,31 @@ serve() {
             # shellcheck disable=SC2086
             convert $sources -crop "$geometry" +repage -append "$build/screenshots/$a.png" ;;
         esac ;;
+      type)
+        text=$(sed -n '1s/^type //p' "$request")
+        case "$text" in
+          ''|-*) false ;;
+          *) timeout 20 xdotool type --delay 200 "$text" ;;
+        esac ;;
+      key)
+        case "$a" in
+          ''|*[!A-Za-z0-9+_]*) false ;;
+          *) timeout 5 xdotool key "$a" ;;
+        esac ;;
+      clip-out) timeout 5 xclip -o -selection clipboard >"$channel/clip-out.txt" ;;
+      clip-in)
+        # xclip serves the text in the foreground until another program takes the clipboard.
+        [ -f "$channel/xclip.pid" ] && kill "$(cat "$channel/xclip.pid")" 2>/dev/null
+        sed -n '1s/^clip-in //p' "$request" | tr -d '\n' >"$channel/clip-in.txt"
+        xclip -i -selection clipboard -quiet "$channel/clip-in.txt" >/dev/null 2>&1 &
+        echo $! >"$channel/xclip.pid"
+        k=0
+        until timeout 2 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$channel/clip-in.txt"; do
+          k=$((k + 1))
+          [ "$k" -lt 50 ] || break   # 5 s at most
+          sleep 0.1
+        done
+        [ "$k" -lt 50 ] ;;
       *) echo "screen test: unknown request '$verb'" >&2; false ;;
     esac
     echo $? >"$channel/reply.tmp"
