@@ -1,8 +1,12 @@
 // Three edit fields in a real host window: an empty one with the focus, one with text and a
 // selection, a disabled one. Whatever the first field holds is written, as UTF-8, to the file
 // named by the first argument after every change; the program ends after the number of
-// seconds given second. Run through tests/screen/screen-test.sh it keeps a screenshot.
+// seconds given second. Run through tests/screen/screen-test.sh it checks the first field on
+// the real display instead (typing, screenshots, the X clipboard both ways) and answers 0 when
+// all went well.
+#include "tests/gui/text/demo/HarnessRequests.h"
 #include "tests/screen/ScreenChannel.h"
+#include "tests/screen/Screenshot.h"
 
 #include "gui/core/LuEventSignalDispatch.h"
 #include "gui/core/LuSlotTarget.h"
@@ -13,6 +17,7 @@
 #include "gui/scene/LuGraphicsRectItem.h"
 #include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuGraphicsView.h"
+#include "gui/text/LuCharFormat.h"
 #include "gui/text/LuGraphicsEditText.h"
 #include "gui/text/LuSimpleEdit.h"
 #include "gui/text/LuTextDocument.h"
@@ -21,6 +26,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -63,6 +69,113 @@ LuSimpleEdit* addField(LuGraphicsItem* ground, double y, double width)
     edit->setPos(20, y);
     edit->setWidth(width);
     return edit;
+}
+
+std::wstring textOf(LuSimpleEdit* edit)
+{
+    const LuString text = edit->editText()->document()->text();
+    return std::wstring(text.constData(), size_t(text.length()));
+}
+
+// ASCII for the log, other characters as \uXXXX: the console shows no CJK.
+std::string printable(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text) {
+        if (c >= 32 && c < 127) {
+            out += char(c);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04X", unsigned(c));
+            out += code;
+        }
+    }
+    return out;
+}
+
+// Dark pixels of a screenshot inside a screen rectangle: the text's ink.
+int inkIn(const std::wstring& shotName, int left, int top, int right, int bottom)
+{
+    Screenshot shot;
+    if (!shot.load(ScreenChannel::screenshotPath(shotName)))
+        return -1;
+    int ink = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, shot.height()); ++y) {
+        for (int x = std::max(0, left); x < std::min(right, shot.width()); ++x) {
+            const uint32_t p = shot.pixel(x, y);
+            ink += ((p >> 16) & 0xFF) < 128 && ((p >> 8) & 0xFF) < 128 && (p & 0xFF) < 128;
+        }
+    }
+    return ink;
+}
+
+// The first field on the real display: xdotool types Latin and CJK text into it, the screenshot
+// shows the CJK characters where the field draws them, xclip reads what the field copied and
+// the field pastes what xclip put on the X clipboard. Answers the number of failed checks.
+int checkOnScreen(HWND window, LuSimpleEdit* field)
+{
+    int failures = 0;
+    auto check = [&failures](bool ok, const std::wstring& what) {
+        if (!ok) {
+            std::fprintf(stderr, "edit on screen: FAILED: %s\n", printable(what).c_str());
+            ++failures;
+        }
+        return ok;
+    };
+    auto holds = [field](const std::wstring& expected) {
+        return pumpUntil([&] { return textOf(field) == expected; }, 10000);
+    };
+    HarnessRequests harness;
+    pumpFor(1000);
+    if (!check(harness.shot(L"edit-fields"), L"screenshot: " + harness.lastError()))
+        return failures;
+
+    // The middle of the field, on screen.
+    const LuRectF box = field->mapRectToScene(field->boundingRect());
+    POINT middle{LONG(box.x + box.width / 2), LONG(box.y + box.height / 2)};
+    ClientToScreen(window, &middle);
+    if (!check(harness.move(middle.x, middle.y) && harness.click(), L"click: " + harness.lastError()))
+        return failures;
+    pumpFor(300);
+
+    const std::wstring latin = L"Velora ab";
+    check(harness.type(latin), L"type: " + harness.lastError());
+    check(holds(latin), L"after typing Latin the field holds '" + textOf(field) + L"'");
+    // One CJK character per request: xdotool maps a spare key for each, and a quick second one
+    // can arrive as the first.
+    std::wstring expected = latin;
+    for (const wchar_t* c : {L"\u5378", L"\u8F7D", L"\u4E2D", L"\u6587"}) {
+        check(harness.type(c), L"type: " + harness.lastError());
+        expected += c;
+        check(holds(expected), L"after typing CJK the field holds '" + textOf(field) + L"'");
+    }
+    pumpFor(700); // a blink period: the caret in either phase, the text painted
+    if (check(harness.shot(L"edit-typed"), L"screenshot: " + harness.lastError())) {
+        // Where the field draws the CJK characters: it shows ink there now, none before.
+        LuGraphicsEditText* text = field->editText();
+        const LuCharFormat* format = text->document()->runFormat(0);
+        const LuRectF area = text->mapRectToScene(text->boundingRect());
+        POINT origin{LONG(area.x), LONG(area.y)};
+        ClientToScreen(window, &origin);
+        const int from = origin.x + int(format->measure(latin.c_str(), int(latin.size())).x);
+        const int to = origin.x + int(format->measure(expected.c_str(), int(expected.size())).x) - 3;
+        const int before = inkIn(L"edit-fields", from, origin.y + 2, to, origin.y + int(area.height) - 2);
+        const int after = inkIn(L"edit-typed", from, origin.y + 2, to, origin.y + int(area.height) - 2);
+        check(before == 0 && after > 40, L"CJK ink in the screenshot: " + std::to_wstring(before) + L" before typing, "
+                                             + std::to_wstring(after) + L" after");
+    }
+
+    check(harness.key(L"ctrl+a") && harness.key(L"ctrl+c"), L"keys: " + harness.lastError());
+    std::wstring copied;
+    pumpUntil([&] { return harness.clipboardOut(&copied) && copied == expected; }, 10000);
+    check(copied == expected, L"xclip reads '" + copied + L"' after Control+C");
+
+    const std::wstring outside = L"from X \u526A\u8D34";
+    check(harness.clipboardIn(outside), L"clip-in: " + harness.lastError());
+    check(harness.key(L"End") && harness.key(L"ctrl+v"), L"keys: " + harness.lastError());
+    check(holds(expected + outside), L"after Control+V the field holds '" + textOf(field) + L"'");
+    check(harness.shot(L"edit-pasted"), L"screenshot: " + harness.lastError());
+    return failures;
 }
 
 } // namespace
@@ -109,13 +222,9 @@ int wmain(int argc, wchar_t** argv)
     std::printf("edit demo: shown\n");
 
     if (!ScreenChannel::folder().empty()) {
-        ScreenChannel channel;
-        pumpFor(1500);
-        std::wstring path;
-        if (!channel.screenshot(L"edit-fields", &path)) {
-            std::fprintf(stderr, "edit demo: no screenshot\n");
-            return 1;
-        }
+        const int failures = view.host() ? checkOnScreen(view.host()->nativeHandle(), empty) : 1;
+        std::printf("edit on screen: %s\n", failures ? "failed" : "all checks passed");
+        return failures ? 1 : 0;
     }
     pumpFor(seconds * 1000);
     writer.write();
