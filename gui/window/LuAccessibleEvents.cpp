@@ -3,6 +3,7 @@
 #include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuGraphicsSimpleTextItem.h"
 #include "gui/widgets/LuProgressBar.h"
+#include "gui/widgets/LuPushButton.h"
 #include "gui/window/LuAccessibleFactory.h"
 #include "gui/window/LuAccessibleRequest.h"
 #include "gui/window/LuFrameWindow.h"
@@ -68,6 +69,15 @@ LuAccessibleEvents::Look LuAccessibleEvents::lookAt(LuGraphicsItem* item)
     return look;
 }
 
+bool LuAccessibleEvents::insideControl(const LuGraphicsItem* item)
+{
+    for (const LuGraphicsItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (objectCast<LuPushButton>(p) || objectCast<LuProgressBar>(p))
+            return true;
+    }
+    return false;
+}
+
 void LuAccessibleEvents::send(DWORD event, HWND hwnd, const LuGraphicsItem* item)
 {
     NotifyWinEvent(event, hwnd, LuAccessibleRequest::objectIdFor(item), CHILDID_SELF);
@@ -97,6 +107,9 @@ void LuAccessibleEvents::refresh(HWND hwnd, LuGraphicsScene* scene)
     const bool first = m_looks.empty();
 
     for (LuGraphicsItem* item : scene->items()) {
+        // What a control is drawn with is no object a reader meets.
+        if (insideControl(item))
+            continue;
         Look look = lookAt(item);
         auto before = m_looks.find(item->itemId());
         if (before != m_looks.end()) {

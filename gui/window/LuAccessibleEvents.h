@@ -43,6 +43,7 @@ private:
     };
 
     static Look lookAt(LuGraphicsItem* item);
+    static bool insideControl(const LuGraphicsItem* item);
     static void send(DWORD event, HWND hwnd, const LuGraphicsItem* item);
 
     std::unordered_map<uint32_t, Look> m_looks;
