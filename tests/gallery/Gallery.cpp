@@ -10,6 +10,9 @@
 #include "gui/scene/LuGraphicsRectItem.h"
 #include "gui/scene/LuGraphicsSimpleTextItem.h"
 #include "gui/scene/LuRowPositioner.h"
+#include "gui/text/LuGraphicsEditText.h"
+#include "gui/text/LuSimpleEdit.h"
+#include "gui/text/LuTextDocument.h"
 #include "gui/widgets/LuCheckBox.h"
 #include "gui/widgets/LuImageWidget.h"
 #include "gui/widgets/LuLabel.h"
@@ -60,6 +63,7 @@ Gallery::Gallery()
     addPictures();
     addRowAndColumn();
     addScrollArea();
+    addEditFields();
     addMessageBox();
 }
 
@@ -189,6 +193,28 @@ void Gallery::addScrollArea()
     m_scrollArea->setContentItem(content);
     if (LuScrollBar* bar = m_scrollArea->verticalBar())
         bar->setValue(0.25);
+}
+
+// Empty, with text and a selection, disabled.
+void Gallery::addEditFields()
+{
+    auto* column = new LuColumnPositioner(m_window);
+    column->setObjectName(text(L"editColumn"));
+    column->setSpacing(8);
+    column->setPos(700, 450);
+    label(column, L"Edit fields");
+    auto field = [column](const wchar_t* content) {
+        auto* edit = new LuSimpleEdit(column);
+        edit->setWidth(220);
+        if (content)
+            edit->editText()->document()->insertText(text(content), -1);
+        return edit;
+    };
+    field(nullptr);
+    LuTextDocument* selected = field(L"Velora \x5378\x8F7D text")->editText()->document();
+    selected->anchor().setPosition(7);
+    selected->cursor().setPosition(9);
+    field(L"Disabled")->setEnabled(false);
 }
 
 void Gallery::addMessageBox()

@@ -6,7 +6,7 @@ class LuScrollArea;
 
 // One frame window holding every widget of the framework in a few states: title bar, push
 // buttons, check boxes, progress bars, labels, image widgets, a row and a column, a scroll area
-// with a long content and its bar, and a message box over it all.
+// with a long content and its bar, edit fields, and a message box over it all.
 class Gallery {
 public:
     static constexpr const wchar_t* kTitle = L"Widget gallery";
@@ -32,6 +32,7 @@ private:
     void addPictures();
     void addRowAndColumn();
     void addScrollArea();
+    void addEditFields();
     void addMessageBox();
 
     LuFrameWindow* m_window = nullptr;
