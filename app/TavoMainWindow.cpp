@@ -143,6 +143,7 @@ TavoMainWindow::TavoMainWindow() : LuFrameWindow(nullptr)
 
     eventSignals()->connect(LuWindowEvent::staticClassRecord(), this, &TavoMainWindow::onWindowEvent);
     eventSignals()->connect(LuResizeEvent::staticClassRecord(), this, &TavoMainWindow::onResize);
+    eventSignals()->connect(LuWinSysCommandEvent::staticClassRecord(), this, &TavoMainWindow::onSysCommand);
 
     // Enter, Escape and Space close the finished window; the sure button is disabled before.
     addShortcut(VK_RETURN, m_sureButton);
@@ -242,4 +243,15 @@ void TavoMainWindow::onResize(LuGraphicsItem*, LuEvent*)
 void TavoMainWindow::onCloseClicked(LuGraphicsItem*, LuEvent*)
 {
     close();
+}
+
+void TavoMainWindow::onSysCommand(LuGraphicsItem*, LuEvent* event)
+{
+    // The system menu's and the taskbar's Close would end the process while the cleaner still
+    // deletes, leaving nothing on screen; the working window is closed by nothing, as its buttons.
+    auto* command = objectCast<LuWinSysCommandEvent>(event);
+    if (!command || m_state != Working || (command->wParam & 0xFFF0) != SC_CLOSE)
+        return;
+    command->result = 0;
+    command->accept();
 }

@@ -37,6 +37,7 @@ public:
     void onWindowEvent(LuGraphicsItem* item, LuEvent* event);
     void onResize(LuGraphicsItem* item, LuEvent* event);
     void onCloseClicked(LuGraphicsItem* item, LuEvent* event);
+    void onSysCommand(LuGraphicsItem* item, LuEvent* event);
 
 private:
     void finish(bool folderLeft);

@@ -358,4 +358,41 @@ TEST_F(TavoMainWindowTest, BothButtonsCloseTheFinishedWindow)
     }
 }
 
+// The working window cannot be closed by any way of the user, the finished one by each.
+TEST_F(TavoMainWindowTest, OnlyTheFinishedWindowCloses)
+{
+    enum Way { CloseButton, SystemClose };
+    struct Row {
+        const char* what;
+        Way way;
+    };
+    const Row rows[] = {
+        {"a click on the close button", CloseButton},
+        {"the system menu's Close (also the taskbar's)", SystemClose},
+    };
+    for (const Row& row : rows) {
+        delete window;
+        window = objectCast<TavoMainWindow>(TavoMainWindow::staticClassRecord()->createInstance());
+        showWindow(window);
+        HWND hwnd = window->nativeHandle();
+        auto tryToClose = [&] {
+            if (row.way == CloseButton) {
+                const LuRectF r = window->closeButton()->sceneBoundingRect();
+                const LPARAM at = MAKELPARAM(int(r.x + r.width / 2), int(r.y + r.height / 2));
+                PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
+                PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+            } else {
+                PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            drainWindowMessages();
+        };
+        tryToClose();
+        EXPECT_TRUE(IsWindow(hwnd) && IsWindowVisible(hwnd)) << "working: " << row.what;
+        post(WM_TAVO_FINISHED);
+        tryToClose();
+        EXPECT_FALSE(IsWindow(hwnd)) << "finished: " << row.what;
+    }
+}
+
 } // namespace
