@@ -14,6 +14,9 @@ bool takesNoRoom(const LuGraphicsItem* item)
     return !item->isVisible() || item->width() == 0 || item->height() == 0;
 }
 
+// Passes that each leave the children changed again; a layout feeding itself stops here.
+constexpr int kMaxPassDepth = 32;
+
 } // namespace
 
 void LuBasePositioner::ChildWatcher::itemChanged(int mask, LuGraphicsItem* item, const LuVariant& newValue,
@@ -103,13 +106,20 @@ void LuBasePositioner::dropPositionedItem(LuGraphicsItem* item)
     item->removeChangeListener(&m_childWatcher);
 }
 
-void LuBasePositioner::childGeometryChanged(LuGraphicsItem*, const LuRectF&, const LuRectF&)
+void LuBasePositioner::childGeometryChanged(LuGraphicsItem*, const LuRectF& newGeometry, const LuRectF& oldGeometry)
 {
+    // A move during the pass is the pass's own; a new size (say from a sibling's handler)
+    // makes what it placed out of date.
+    if ((m_positionerFlags & Positioning) &&
+        (newGeometry.width != oldGeometry.width || newGeometry.height != oldGeometry.height))
+        m_relayoutPending = true;
     prePositioning();
 }
 
 void LuBasePositioner::childVisibilityChanged(LuGraphicsItem*)
 {
+    if (m_positionerFlags & Positioning)
+        m_relayoutPending = true;
     prePositioning();
 }
 
@@ -127,6 +137,13 @@ void LuBasePositioner::prePositioning()
 {
     if (isDestroying() || (m_positionerFlags & Positioning))
         return;
+    if (m_passDepth >= kMaxPassDepth) {
+        m_relayoutPending = false;
+        LuDebug() << objectName() << "Positioning does not settle: each layout pass changes the children again; stopped"
+                  << "\n";
+        return;
+    }
+    ++m_passDepth;
     setPositionerFlag(Positioning, true);
     m_relayoutPending = false;
 
@@ -177,6 +194,7 @@ void LuBasePositioner::prePositioning()
     // The list it placed was out of date.
     if (m_relayoutPending && !isDestroying())
         prePositioning();
+    --m_passDepth;
 }
 
 void LuBasePositioner::doPositioning(LuPointF*)

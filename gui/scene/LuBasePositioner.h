@@ -89,6 +89,8 @@ private:
     uint8_t m_positionerFlags = UseImplicitWidth | UseImplicitHeight;
     double m_implicitWidth = 0.0;
     double m_implicitHeight = 0.0;
-    // A child added or removed while the children were being placed.
+    // A child added, removed, resized or shown or hidden while the children were being placed.
     bool m_relayoutPending = false;
+    // Layout passes under way on the stack, each one started by the one before it.
+    int m_passDepth = 0;
 };

@@ -259,3 +259,56 @@ TEST(LuPositionerTest, DestroyingThePositionerLeavesNoWatcherOnItsChildren)
     a->setY(4);
     EXPECT_DOUBLE_EQ(a->y(), 4);
 }
+
+TEST(LuPositionerTest, ASiblingResizedWhileTheChildrenArePlacedIsLaidOutAgain)
+{
+    LuColumnPositioner column;
+    LuGraphicsItem* a = child(&column, 10, 20);
+    // Moving b makes a taller, after the pass has already placed a.
+    auto* b = new LuGraphicsItem();
+    b->resize(10, 20);
+    bool armed = true;
+    Hook grower(LuItemChangeListener::PositionMask, [&](LuGraphicsItem*) {
+        if (!armed)
+            return;
+        armed = false;
+        a->setHeight(50);
+    });
+    b->addChangeListener(&grower);
+    b->setParentItem(&column);
+
+    EXPECT_FALSE(armed);
+    EXPECT_DOUBLE_EQ(b->y(), 50);
+    EXPECT_DOUBLE_EQ(column.height(), 70);
+    b->removeChangeListener(&grower);
+}
+
+TEST(LuPositionerTest, ALayoutThatWouldNeverSettleIsReportedAndStopped)
+{
+    struct Case {
+        const char* name;
+        // What moving the second child does to the first one.
+        std::function<void(LuGraphicsItem* first)> onSecondMoved;
+    };
+    const Case cases[] = {
+        {"it grows", [](LuGraphicsItem* first) { first->setHeight(first->height() + 1); }},
+        {"it is shown or hidden", [](LuGraphicsItem* first) { first->setVisible(!first->isVisible()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LuColumnPositioner box;
+        box.setObjectName(LuString::fromUtf8("box"));
+        LuGraphicsItem* first = child(&box, 10, 10);
+        LuGraphicsItem* second = child(&box, 10, 10);
+        Hook hook(LuItemChangeListener::PositionMask, [&](LuGraphicsItem*) { c.onSecondMoved(first); });
+        second->addChangeListener(&hook);
+        DebugCapture debug;
+        box.setSpacing(1); // moves the second child
+        const std::wstring text = debug.text();
+        EXPECT_EQ(text.find(L"Debug: box Positioning does not settle"), 0u) << std::string(text.begin(), text.end());
+        // Reported once, after a bounded number of passes rather than when the stack ran out.
+        EXPECT_EQ(text.find(L"Debug:", 1), std::wstring::npos);
+        EXPECT_LT(first->height(), 100);
+        second->removeChangeListener(&hook);
+    }
+}
