@@ -3,7 +3,11 @@
 #include "gui/core/LuMouseEvent.h"
 #include "gui/scene/LuAnchors.h"
 #include "gui/scene/LuGraphicsFrameItem.h"
+#include "gui/scene/LuGraphicsScene.h"
 #include "gui/widgets/LuWidgetEventHandler.h"
+
+#include <algorithm>
+#include <vector>
 
 LU_DEFINE_CLASS(LuWidgetItem, LuGraphicsItem, "WTIM")
 
@@ -24,6 +28,43 @@ LuWidgetItem::LuWidgetItem(LuGraphicsItem* parent, LuGraphicsScene* scene) : LuG
 }
 
 LuWidgetItem::~LuWidgetItem() = default;
+
+namespace {
+
+void collectWidgets(LuGraphicsItem* item, std::vector<LuGraphicsItem*>& widgets)
+{
+    if (item->testFlag(LuGraphicsItem::ItemIsWidget))
+        widgets.push_back(item);
+    for (LuGraphicsItem* child : std::vector<LuGraphicsItem*>(item->childItems()))
+        collectWidgets(child, widgets);
+}
+
+} // namespace
+
+LuGraphicsItem* LuWidgetItem::nextInFocusChain()
+{
+    return neighbourInFocusChain(true);
+}
+
+LuGraphicsItem* LuWidgetItem::previousInFocusChain()
+{
+    return neighbourInFocusChain(false);
+}
+
+LuGraphicsItem* LuWidgetItem::neighbourInFocusChain(bool next)
+{
+    if (!scene())
+        return this;
+    std::vector<LuGraphicsItem*> widgets;
+    for (LuGraphicsItem* top : scene()->topLevelItems(LuGraphicsSceneIndex::Ascending))
+        collectWidgets(top, widgets);
+    auto it = std::find(widgets.begin(), widgets.end(), this);
+    if (it == widgets.end())
+        return this;
+    const size_t count = widgets.size();
+    const size_t index = size_t(it - widgets.begin());
+    return widgets[(index + (next ? 1 : count - 1)) % count];
+}
 
 LuEventSignalDispatch* LuWidgetItem::eventSignals()
 {

@@ -47,7 +47,14 @@ public:
     // disabled meanwhile): whatever the widget showed for the press goes back.
     virtual void pressDropped() {}
 
+    // Widgets form one ring per scene in tree order (top-level items bottom to top, each
+    // item before its children), so Tab walks every widget of a window.
+    LuGraphicsItem* nextInFocusChain() override;
+    LuGraphicsItem* previousInFocusChain() override;
+
 private:
+    LuGraphicsItem* neighbourInFocusChain(bool next);
+
     int32_t m_windowDragMode = DragNone;
     LuGraphicsFrameItem* m_background = nullptr;
 };
