@@ -395,4 +395,23 @@ TEST_F(TavoMainWindowTest, OnlyTheFinishedWindowCloses)
     }
 }
 
+// A posted value is drawn: the chunk reaches the bar's middle at 0.8.
+TEST_F(TavoMainWindowTest, ProgressIsDrawn)
+{
+    showWindow(window);
+    stopTheTimer();
+    const LuRectF bar = window->progressBar()->sceneBoundingRect();
+    const int x = int(bar.x + bar.width / 2);
+    const int y = int(bar.y);
+    const uint32_t empty = pixelAt(window, x, y);
+    postProgress(0.8);
+    const DWORD start = GetTickCount();
+    while (pixelAt(window, x, y) == empty && GetTickCount() - start < 1000) {
+        drainWindowMessages();
+        Sleep(5);
+    }
+    EXPECT_NE(empty, 0xDEADBEEFu);
+    EXPECT_NE(pixelAt(window, x, y), empty);
+}
+
 } // namespace

@@ -270,4 +270,56 @@ TEST_F(TavoPromptWindowTest, ConfirmPageIsDrawn)
     EXPECT_NE(ok, white);
 }
 
+// Each running page takes one Retry however often it is clicked or Enter is pressed.
+TEST_F(TavoPromptWindowTest, EachRunningPageRetriesOnce)
+{
+    showWindow(window);
+    HWND hwnd = window->nativeHandle();
+    for (int round = 1; round <= 2; ++round) {
+        PostMessageW(hwnd, WM_TAVO_RUNNING, 0, 0);
+        drainWindowMessages();
+        queueClick(window->okButton());
+        queueClick(window->okButton());
+        for (int i = 0; i < 2; ++i) {
+            PostMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(hwnd, WM_KEYUP, VK_RETURN, LPARAM(0xC0000001));
+        }
+        drainWindowMessages();
+        EXPECT_EQ(listener.confirms, round);
+        EXPECT_FALSE(IsWindowVisible(hwnd)) << round;
+    }
+}
+
+// The running page is drawn in place of the confirm page.
+TEST_F(TavoPromptWindowTest, RunningPageIsDrawn)
+{
+    showWindow(window);
+    const LuRectF confirm = findNamedItem(window, L"uninstallLabel")->sceneBoundingRect();
+    const LuRectF running = findNamedItem(window, L"retryLabel")->sceneBoundingRect();
+    queueClick(window->okButton());
+    drainWindowMessages();
+    PostMessageW(window->nativeHandle(), WM_TAVO_RUNNING, 0, 0);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 200) {
+        drainWindowMessages();
+        Sleep(5);
+    }
+    int inked = 0;
+    int leftOver = 0;
+    for (int y = int(confirm.y); y < int(confirm.y + confirm.height); ++y) {
+        for (int x = int(confirm.x); x < int(confirm.x + confirm.width); ++x) {
+            const bool inRunningText = running.x <= x && x < running.x + running.width && running.y <= y
+                && y < running.y + running.height;
+            if (!inRunningText && pixelAt(window, x, y) != 0xFFFFFFFFu)
+                ++leftOver;
+        }
+    }
+    for (int y = int(running.y); y < int(running.y + running.height); ++y)
+        for (int x = int(running.x); x < int(running.x + running.width); ++x)
+            if ((pixelAt(window, x, y) & 0xFF) < 0x80)
+                ++inked;
+    EXPECT_GT(inked, 20) << "the running text is drawn";
+    EXPECT_EQ(leftOver, 0) << "the confirm text is gone";
+}
+
 } // namespace
