@@ -7,8 +7,12 @@
 #include "bench/BenchWindow.h"
 #include "gui/resource/LuAssignLib.h"
 #include "gui/resource/LuResourcePack.h"
+#include "gui/scene/LuBitmapSurface.h"
 #include "gui/scene/LuGraphicsFrameItem.h"
 #include "gui/scene/LuGraphicsMarginsPixmapItem.h"
+#include "gui/scene/LuGraphicsScene.h"
+#include "gui/scene/LuGraphicsView.h"
+#include "gui/scene/LuPainter.h"
 #include "gui/widgets/LuPushButton.h"
 #include "gui/window/LuApplication.h"
 #include "gui/window/LuFrameWindow.h"
@@ -94,12 +98,38 @@ int main()
     }
     const double fullMs = benchMedian(g_paintMs);
 
+    // Where a fade frame's time goes: the button's area repainted through the window as the
+    // fade does it, against the view drawing that area and the whole window into a bitmap.
+    g_paintMs.clear();
+    for (int i = 0; i < 50; ++i) {
+        scene->update(onButton);
+        scene->processUpdates();
+        UpdateWindow(hwnd);
+    }
+    const double buttonMs = benchMedian(g_paintMs);
+    LuBitmapSurface surface(LuPoint(538, 342));
+    auto drawMs = [&](const LuRectF& area) {
+        std::vector<double> times;
+        for (int i = 0; i < 30; ++i) {
+            const double t0 = benchSeconds();
+            LuPainter painter(&surface);
+            window.view()->drawViewPort(&painter, area);
+            times.push_back((benchSeconds() - t0) * 1000.0);
+        }
+        return benchMedian(times);
+    };
+    const double drawButton = drawMs(onButton);
+    const double drawAll = drawMs(LuRectF(0, 0, 538, 342));
+
     std::printf("fade-in 150 ms: %d frames painted in %.1f ticks of 16 ms, %.3f ms per frame\n", in.frames, in.ticks,
                 in.medianMs);
     std::printf("fade-out 380 ms: %d frames painted in %.1f ticks of 16 ms, %.3f ms per frame\n", out.frames,
                 out.ticks, out.medianMs);
     const double ratio = std::fmax(in.medianMs, out.medianMs) / fullMs;
     std::printf("full repaint %.3f ms; fade frame / full repaint %.3f\n", fullMs, ratio);
+    std::printf("parts: the button's area through the window %.3f ms; drawViewPort of it %.3f ms, of the whole "
+                "window %.3f ms\n",
+                buttonMs, drawButton, drawAll);
     const bool everyTick = in.frames + 1 >= int(in.ticks) && out.frames + 1 >= int(out.ticks);
     std::printf("target: a frame every tick %s, fade frame <= 0.25 of a full repaint %s\n",
                 everyTick ? "met" : "MISSED", ratio <= 0.25 ? "met" : "MISSED");
