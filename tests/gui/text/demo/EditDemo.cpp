@@ -122,8 +122,8 @@ int checkOnScreen(HWND window, LuSimpleEdit* field)
         }
         return ok;
     };
-    auto holds = [field](const std::wstring& expected) {
-        return pumpUntil([&] { return textOf(field) == expected; }, 10000);
+    auto holds = [field](const std::wstring& expected, int timeoutMs = 10000) {
+        return pumpUntil([&] { return textOf(field) == expected; }, timeoutMs);
     };
     HarnessRequests harness;
     pumpFor(1000);
@@ -141,13 +141,21 @@ int checkOnScreen(HWND window, LuSimpleEdit* field)
     const std::wstring latin = L"Velora ab";
     check(harness.type(latin), L"type: " + harness.lastError());
     check(holds(latin), L"after typing Latin the field holds '" + textOf(field) + L"'");
-    // One CJK character per request: xdotool maps a spare key for each, and a quick second one
-    // can arrive as the first.
+    // One CJK character per request. xdotool maps a spare key to each and takes the mapping
+    // back at once; when Wine reads the mapping only after that (a busy machine), the key
+    // means nothing and no character comes. Such a key is typed again: a lost key never
+    // arrives late.
     std::wstring expected = latin;
     for (const wchar_t* c : {L"\u5378", L"\u8F7D", L"\u4E2D", L"\u6587"}) {
-        check(harness.type(c), L"type: " + harness.lastError());
         expected += c;
-        check(holds(expected), L"after typing CJK the field holds '" + textOf(field) + L"'");
+        bool arrived = false;
+        for (int attempt = 1; attempt <= 4 && !arrived; ++attempt) {
+            if (attempt > 1)
+                std::printf("edit on screen: the key for %s was lost, typing it again\n", printable(c).c_str());
+            check(harness.type(c), L"type: " + harness.lastError());
+            arrived = holds(expected, 4000);
+        }
+        check(arrived, L"after typing CJK the field holds '" + textOf(field) + L"'");
     }
     pumpFor(700); // a blink period: the caret in either phase, the text painted
     if (check(harness.shot(L"edit-typed"), L"screenshot: " + harness.lastError())) {
