@@ -33,8 +33,12 @@ void drawVisible(const LuCharFormat& format, const LuString& text, const LuRectF
         format.draw(text, rect, painter);
         return;
     }
-    if (length < 2 || rect.x + rect.width < left || rect.x > right)
+    if (rect.x + rect.width < left || rect.x > right)
         return;
+    if (length < 2) {
+        format.draw(text, rect, painter);
+        return;
+    }
     const wchar_t* units = text.constData();
     const double padding = 2 * format.measure(L'x').x - format.measure(L"xx", 2).x;
     const double average = rect.width / length;
