@@ -443,6 +443,9 @@ LRESULT LuWindowAdapter::processMessage(UINT message, WPARAM wParam, LPARAM lPar
         event.virtualKey = int32_t(wParam);
         event.keyData = int32_t(lParam);
         send(event);
+        // Alt+F4 that nobody took closes the window, as the system's Close does.
+        if (message == WM_SYSKEYDOWN && wParam == VK_F4 && !event.isAccepted())
+            *handled = false;
         return 0;
     }
     case WM_KEYUP:

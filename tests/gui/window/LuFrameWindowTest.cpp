@@ -756,3 +756,22 @@ TEST_F(FrameWindowShortcutTest, ADeleteOnCloseWindowClosedTwiceFromAClickGoesOnT
 }
 
 } // namespace
+
+namespace {
+
+// Alt+F4 closes a window as the system's Close does; a plain F4 and other system keys that
+// nobody takes stay with the window.
+TEST_F(FrameWindowTest, AltF4ClosesTheWindowAndOtherKeysDoNot)
+{
+    showAt(50, 40, 300, 200);
+    const LPARAM altDown = 0x20000001; // repeat count 1, context bit: alt held
+    SendMessageW(hwnd, WM_KEYDOWN, VK_F4, 1);
+    SendMessageW(hwnd, WM_SYSKEYDOWN, 'X', altDown);
+    drainMessages();
+    EXPECT_TRUE(IsWindow(hwnd));
+    SendMessageW(hwnd, WM_SYSKEYDOWN, VK_F4, altDown);
+    drainMessages();
+    EXPECT_FALSE(IsWindow(hwnd));
+}
+
+} // namespace
