@@ -1,12 +1,15 @@
 #include "gui/widgets/LuPushButton.h"
 
 #include "gui/core/LuItemEventHandler.h"
+#include "gui/core/LuKeyEvent.h"
 #include "gui/core/LuMouseEvent.h"
 #include "gui/resource/LuImage.h"
 #include "gui/scene/LuAnchors.h"
 #include "gui/scene/LuGraphicsFrameItem.h"
 #include "gui/scene/LuGraphicsPixmapItem.h"
+#include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuGraphicsSimpleTextItem.h"
+#include "gui/window/LuFrameWindow.h"
 
 LU_DEFINE_CLASS(LuPushButton, LuWidgetItem, "PBTN")
 
@@ -22,6 +25,26 @@ void shiftBackOnRelease(LuGraphicsItem* item, LuEvent*)
 {
     if (auto* button = objectCast<LuPushButton>(item))
         button->shiftContent(0, 0);
+}
+
+constexpr int32_t kVirtualKeySpace = 0x20;
+// Releasing Space on the focused button clicks it, unless the window maps Space to a button
+// of its own: its shortcut has acted on this release already.
+void clickOnSpaceRelease(LuGraphicsItem* item, LuEvent* event)
+{
+    auto* key = objectCast<LuKeyUpEvent>(event);
+    if (!key || key->virtualKey != kVirtualKeySpace || key->shiftHeld() || key->controlHeld() || key->altHeld())
+        return;
+    LuGraphicsScene* scene = item->scene();
+    if (!scene || !item->hasFocus() || !item->isEnabled())
+        return;
+    auto* frame = objectCast<LuFrameWindow>(scene->roleItem(LuGraphicsScene::WindowRole));
+    if (frame && frame->shortcutItem(uint16_t(kVirtualKeySpace)))
+        return;
+    key->accept();
+    LuMouseClickedEvent clicked;
+    clicked.clickedItem = item;
+    scene->sendEvent(&clicked);
 }
 
 } // namespace
@@ -45,6 +68,7 @@ LuPushButton::LuPushButton(LuGraphicsItem* parent, LuGraphicsScene* scene) : LuW
     if (LuItemEventHandler* handler = eventHandler()) {
         handler->addEventCallback(LuMouseDownEvent::staticClassRecord(), &shiftOnPress);
         handler->addEventCallback(LuMouseUpEvent::staticClassRecord(), &shiftBackOnRelease);
+        handler->addEventCallback(LuKeyUpEvent::staticClassRecord(), &clickOnSpaceRelease);
     }
 }
 
