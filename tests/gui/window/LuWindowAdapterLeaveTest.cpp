@@ -36,8 +36,9 @@ bool pumpUntil(Done done, int timeoutMs)
     return true;
 }
 
-// A frame window at (620, 420), 300 x 200, away from where other test programs put theirs, with a movable widget (hand cursor on hover) at
-// (40, 40) of the window item, 80 x 30.
+// A frame window of 300 x 200 near the screen's bottom-right corner, with a movable widget
+// (hand cursor on hover) at (40, 40) of the window item, 80 x 30. The pointer this test moves is
+// the prefix's one: there it stays off the centred windows of test programs running beside it.
 class WindowAdapterLeaveTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -50,7 +51,7 @@ protected:
         widget->LuGraphicsItem::setGeometry(LuRectF(40, 40, 80, 30));
         widget->setFlag(LuGraphicsItem::ItemIsMovable);
         frame->setCentreOnShow(false);
-        frame->setGeometry(620, 420, 300, 200);
+        frame->setGeometry(GetSystemMetrics(SM_CXSCREEN) - 160, GetSystemMetrics(SM_CYSCREEN) - 100, 300, 200);
         frame->show(SW_SHOWNOACTIVATE);
         hwnd = frame->nativeHandle();
         ASSERT_NE(hwnd, nullptr);
