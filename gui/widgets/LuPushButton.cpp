@@ -1,12 +1,15 @@
 #include "gui/widgets/LuPushButton.h"
 
+#include "gui/core/LuFocusEvent.h"
 #include "gui/core/LuItemEventHandler.h"
 #include "gui/core/LuKeyEvent.h"
 #include "gui/core/LuMouseEvent.h"
 #include "gui/resource/LuImage.h"
 #include "gui/scene/LuAnchors.h"
 #include "gui/scene/LuGraphicsFrameItem.h"
+#include "gui/scene/LuGraphicsMarginsPixmapItem.h"
 #include "gui/scene/LuGraphicsPixmapItem.h"
+#include "gui/scene/LuGraphicsRectItem.h"
 #include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuGraphicsSimpleTextItem.h"
 #include "gui/window/LuFrameWindow.h"
@@ -28,6 +31,23 @@ void shiftBackOnRelease(LuGraphicsItem* item, LuEvent*)
 }
 
 constexpr int32_t kVirtualKeySpace = 0x20;
+constexpr double kFocusFrameInset = 2.0;
+
+void showFocusOnFocusIn(LuGraphicsItem* item, LuEvent* event)
+{
+    auto* button = objectCast<LuPushButton>(item);
+    auto* focus = objectCast<LuFocusEvent>(event);
+    if (button && focus)
+        button->setKeyboardFocus(focus->reason == LuGraphicsScene::TabFocusReason
+                                 || focus->reason == LuGraphicsScene::BacktabFocusReason);
+}
+
+void hideFocusOnFocusOut(LuGraphicsItem* item, LuEvent*)
+{
+    if (auto* button = objectCast<LuPushButton>(item))
+        button->setKeyboardFocus(false);
+}
+
 // Releasing Space on the focused button clicks it, unless the window maps Space to a button
 // of its own: its shortcut has acted on this release already.
 void clickOnSpaceRelease(LuGraphicsItem* item, LuEvent* event)
@@ -69,6 +89,8 @@ LuPushButton::LuPushButton(LuGraphicsItem* parent, LuGraphicsScene* scene) : LuW
         handler->addEventCallback(LuMouseDownEvent::staticClassRecord(), &shiftOnPress);
         handler->addEventCallback(LuMouseUpEvent::staticClassRecord(), &shiftBackOnRelease);
         handler->addEventCallback(LuKeyUpEvent::staticClassRecord(), &clickOnSpaceRelease);
+        handler->addEventCallback(LuFocusInEvent::staticClassRecord(), &showFocusOnFocusIn);
+        handler->addEventCallback(LuFocusOutEvent::staticClassRecord(), &hideFocusOnFocusOut);
     }
 }
 
@@ -167,6 +189,67 @@ void LuPushButton::shiftContent(double x, double y)
 void LuPushButton::pressDropped()
 {
     shiftContent(0, 0);
+}
+
+void LuPushButton::enabledStateShown()
+{
+    updateFocusFrame();
+}
+
+void LuPushButton::setKeyboardFocus(bool keyboard)
+{
+    m_keyboardFocus = keyboard;
+    updateFocusFrame();
+}
+
+bool LuPushButton::hasFocusImage() const
+{
+    LuGraphicsFrameItem* frame = background();
+    LuGraphicsMarginsPixmapItem* layer = frame ? frame->layer(StateFocus) : nullptr;
+    return layer && !layer->image().isNull();
+}
+
+void LuPushButton::updateFocusFrame()
+{
+    const bool shown = m_keyboardFocus && hasFocus() && isEnabled() && !hasFocusImage();
+    if (!shown && !m_focusFrame)
+        return;
+    if (LuGraphicsItem* frame = ensureFocusFrame())
+        frame->setVisible(shown);
+}
+
+LuGraphicsItem* LuPushButton::ensureFocusFrame()
+{
+    if (m_focusFrame)
+        return m_focusFrame;
+    m_focusFrame = new LuGraphicsItem(this);
+    if (!m_focusFrame)
+        return nullptr;
+    m_focusFrame->setObjectName(LuString::fromUtf16(L"focusFrame"));
+    m_focusFrame->anchors()->setFill(this);
+    m_focusFrame->anchors()->setMargins(kFocusFrameInset);
+    // Four one-pixel edges; the corners belong to the top and bottom ones.
+    using Line = LuAnchorLine;
+    const LuColor ink(0, 0, 0, 255);
+    for (int edge = 0; edge < 4; ++edge) {
+        auto* line = new LuGraphicsRectItem(m_focusFrame, nullptr, ink);
+        if (!line)
+            continue;
+        LuAnchors* a = line->anchors();
+        const bool horizontal = edge < 2;
+        if (horizontal) {
+            a->setLeft(Line(m_focusFrame, Line::Left));
+            a->setRight(Line(m_focusFrame, Line::Right));
+            a->setAnchor(edge == 0 ? Line::Top : Line::Bottom, Line(m_focusFrame, edge == 0 ? Line::Top : Line::Bottom));
+            line->setHeight(1);
+        } else {
+            a->setTop(Line(m_focusFrame, Line::Top));
+            a->setBottom(Line(m_focusFrame, Line::Bottom));
+            a->setAnchor(edge == 2 ? Line::Left : Line::Right, Line(m_focusFrame, edge == 2 ? Line::Left : Line::Right));
+            line->setWidth(1);
+        }
+    }
+    return m_focusFrame;
 }
 
 LuGraphicsPixmapItem* LuPushButton::ensureIcon()

@@ -41,15 +41,28 @@ public:
     void shiftContent(double x, double y);
     // Disabled while pressed: the content goes back in place.
     void pressDropped() override;
+    void enabledStateShown() override;
+
+    // Focus that came by Tab or Shift+Tab is shown by the focus picture, or by a one-pixel
+    // rectangle inside the edges when the button has none; focus by the mouse shows no
+    // rectangle.
+    void setKeyboardFocus(bool keyboard);
+    // Made on the first keyboard focus; none until then.
+    LuGraphicsItem* focusFrame() const { return m_focusFrame; }
 
 private:
     LuGraphicsPixmapItem* ensureIcon();
     LuGraphicsSimpleTextItem* ensureText();
     void arrange();
+    bool hasFocusImage() const;
+    void updateFocusFrame();
+    LuGraphicsItem* ensureFocusFrame();
 
     LuGraphicsItem* m_content = nullptr;
     LuGraphicsPixmapItem* m_icon = nullptr;
     LuGraphicsSimpleTextItem* m_text = nullptr;
     bool m_horizontal = true;
     LuPointF m_pressOffset;
+    LuGraphicsItem* m_focusFrame = nullptr;
+    bool m_keyboardFocus = false;
 };

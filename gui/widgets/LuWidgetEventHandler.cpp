@@ -152,6 +152,9 @@ void LuWidgetEventHandler::syncEnabledState(bool enabled)
     LuGraphicsItem* widget = item();
     m_background->setFocused(enabled && widget && widget->hasFocus());
     m_background->setDisabled(!enabled);
-    if (auto* owner = objectCast<LuWidgetItem>(widget); owner && wasPressed)
+    auto* owner = objectCast<LuWidgetItem>(widget);
+    if (owner && wasPressed)
         owner->pressDropped();
+    if (owner)
+        owner->enabledStateShown();
 }

@@ -46,6 +46,8 @@ public:
     // The handler stopped showing a press whose release the widget will never get (it was
     // disabled meanwhile): whatever the widget showed for the press goes back.
     virtual void pressDropped() {}
+    // The handler showed the widget's state anew after it was enabled or disabled.
+    virtual void enabledStateShown() {}
 
     // Widgets form one ring per scene in tree order (top-level items bottom to top, each
     // item before its children), so Tab walks every widget of a window.
