@@ -44,14 +44,23 @@ TavoUninstallUI::~TavoUninstallUI()
     TavoProgressValues::instance().clear();
 }
 
+namespace {
+
+HWND liveWindow(HWND window)
+{
+    return window && IsWindow(window) ? window : nullptr;
+}
+
+} // namespace
+
 HWND TavoUninstallUI::promptHandle() const
 {
-    return m_prompt ? m_prompt->nativeHandle() : nullptr;
+    return liveWindow(m_promptWindow.load());
 }
 
 HWND TavoUninstallUI::progressHandle() const
 {
-    return m_progress ? m_progress->nativeHandle() : nullptr;
+    return liveWindow(m_progressWindow.load());
 }
 
 bool TavoUninstallUI::post(HWND window, UINT message)
@@ -74,6 +83,7 @@ void TavoUninstallUI::showPrompt()
         return;
     m_prompt->setListener(m_listener);
     m_prompt->show(SW_SHOWNORMAL);
+    m_promptWindow = m_prompt->nativeHandle();
 }
 
 void TavoUninstallUI::notifyRunning(const std::wstring&)
@@ -92,8 +102,10 @@ void TavoUninstallUI::showProgress()
         return;
     prepareGraphics();
     m_progress = objectCast<TavoMainWindow>(TavoMainWindow::staticClassRecord()->createInstance());
-    if (m_progress)
-        m_progress->show(SW_SHOWNORMAL);
+    if (!m_progress)
+        return;
+    m_progress->show(SW_SHOWNORMAL);
+    m_progressWindow = m_progress->nativeHandle();
 }
 
 void TavoUninstallUI::postProgress(const std::wstring&, int done, int total)

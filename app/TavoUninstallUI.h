@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include <string>
 
 class TavoMainWindow;
@@ -43,8 +45,9 @@ public:
     TavoMainWindow* progressWindow() const { return m_progress; }
 
 protected:
-    // Native handles of the windows; none while a window is not shown. Read once by the
-    // worker threads' posts: the windows are deleted only after the workers are joined.
+    // Native handles of the windows; none while a window is not shown or after it closed.
+    // The worker threads' posts read them: they are kept when a window is shown, on this
+    // thread, so no worker walks a window object that the GUI thread may be tearing down.
     virtual HWND promptHandle() const;
     virtual HWND progressHandle() const;
 
@@ -57,4 +60,6 @@ private:
     TavoPromptWindow* m_prompt = nullptr;
     TavoMainWindow* m_progress = nullptr;
     TavoPromptListener* m_listener = nullptr;
+    std::atomic<HWND> m_promptWindow{nullptr};
+    std::atomic<HWND> m_progressWindow{nullptr};
 };
