@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TavoThread.h"
+#include "app/TavoWorkerListener.h"
 
 #include <string>
 
@@ -16,7 +17,12 @@ public:
     void setListener(TavoWorkerListener* listener) { m_listener = listener; }
     const std::wstring& path() const { return m_path; }
 
-    void run() override { execute(); }
+    void run() override
+    {
+        execute();
+        if (m_listener)
+            m_listener->onCleanEnded();
+    }
     void execute();
 
     // Process-wide count of reported items; never reset.

@@ -88,5 +88,11 @@ void TavoUninstallControl::onCleanFinished()
 {
     m_core->removeRegistryEntries();
     m_core->removeShortcuts();
-    m_ui->postFinished();
+    // A file in use or read-only keeps the folder: the window must not claim a success.
+    m_ui->postFinished(PathFileExistsW(m_core->path().c_str()) != FALSE);
+}
+
+void TavoUninstallControl::onCleanEnded()
+{
+    m_ui->postCleanEnded();
 }

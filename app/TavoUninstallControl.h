@@ -26,6 +26,7 @@ public:
     void onCheckPassed() override;
     void onProgress(const std::wstring& item, int done, int total) override;
     void onCleanFinished() override;
+    void onCleanEnded() override;
 
 private:
     void _initPath();

@@ -1,8 +1,10 @@
 #include "app/TavoUninstallUI.h"
 
-#include "base/SetupLog.h"
+#include "app/TavoMainWindow.h"
+#include "app/TavoProgressValues.h"
+#include "app/TavoPromptWindow.h"
 #include "gui/scene/LuFont.h"
-#include "gui/scene/LuGdiplus.h"
+#include "gui/window/LuApplication.h"
 
 namespace {
 
@@ -22,17 +24,44 @@ void chooseDefaultFont()
 void TavoUninstallUI::prepareGraphics()
 {
     // Only windows draw. A running GDI+ slows a silent run's deletion measurably under Wine, so
-    // it starts with the first window, and the entry function shuts it down. The font is chosen
+    // it starts with the first window, and the application shuts it down. The font is chosen
     // once even where something else has started GDI+ already.
     static bool prepared = false;
     if (prepared)
         return;
     prepared = true;
-    LuGdiplus::startup();
+    LuApplication::startGraphics();
     chooseDefaultFont();
 }
 
-TavoUninstallUI::~TavoUninstallUI() = default;
+TavoUninstallUI::~TavoUninstallUI()
+{
+    delete m_progress;
+    m_progress = nullptr;
+    delete m_prompt;
+    m_prompt = nullptr;
+    // Values whose messages died with a closed window.
+    TavoProgressValues::instance().clear();
+}
+
+namespace {
+
+HWND liveWindow(HWND window)
+{
+    return window && IsWindow(window) ? window : nullptr;
+}
+
+} // namespace
+
+HWND TavoUninstallUI::promptHandle() const
+{
+    return liveWindow(m_promptWindow.load());
+}
+
+HWND TavoUninstallUI::progressHandle() const
+{
+    return liveWindow(m_progressWindow.load());
+}
 
 bool TavoUninstallUI::post(HWND window, UINT message)
 {
@@ -41,20 +70,20 @@ bool TavoUninstallUI::post(HWND window, UINT message)
 
 bool TavoUninstallUI::postValue(HWND window, UINT message, double value)
 {
-    // A null handle would post to the calling thread's queue instead.
-    if (!window)
-        return false;
-    double* heapValue = new double(value);
-    if (PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(heapValue)))
-        return true;
-    delete heapValue;
-    return false;
+    return TavoProgressValues::instance().post(window, message, value);
 }
 
 void TavoUninstallUI::showPrompt()
 {
+    if (m_prompt)
+        return;
     prepareGraphics();
-    logPrint(L"TavoUninstallUI::showPrompt, no prompt window in this build.");
+    m_prompt = objectCast<TavoPromptWindow>(TavoPromptWindow::staticClassRecord()->createInstance());
+    if (!m_prompt)
+        return;
+    m_prompt->setListener(m_listener);
+    m_prompt->show(SW_SHOWNORMAL);
+    m_promptWindow = m_prompt->nativeHandle();
 }
 
 void TavoUninstallUI::notifyRunning(const std::wstring&)
@@ -69,8 +98,14 @@ void TavoUninstallUI::closePrompt()
 
 void TavoUninstallUI::showProgress()
 {
+    if (m_progress)
+        return;
     prepareGraphics();
-    logPrint(L"TavoUninstallUI::showProgress, no progress window in this build.");
+    m_progress = objectCast<TavoMainWindow>(TavoMainWindow::staticClassRecord()->createInstance());
+    if (!m_progress)
+        return;
+    m_progress->show(SW_SHOWNORMAL);
+    m_progressWindow = m_progress->nativeHandle();
 }
 
 void TavoUninstallUI::postProgress(const std::wstring&, int done, int total)
@@ -78,7 +113,14 @@ void TavoUninstallUI::postProgress(const std::wstring&, int done, int total)
     postValue(progressHandle(), WM_TAVO_PROGRESS, double(done) / double(total));
 }
 
-void TavoUninstallUI::postFinished()
+void TavoUninstallUI::postFinished(bool folderLeft)
 {
-    post(progressHandle(), WM_TAVO_FINISHED);
+    HWND window = progressHandle();
+    if (window)
+        PostMessageW(window, WM_TAVO_FINISHED, folderLeft ? 1 : 0, 0);
+}
+
+void TavoUninstallUI::postCleanEnded()
+{
+    post(progressHandle(), WM_TAVO_CLEAN_ENDED);
 }

@@ -10,4 +10,6 @@ public:
     virtual void onCheckPassed() = 0;
     virtual void onProgress(const std::wstring& item, int done, int total) = 0;
     virtual void onCleanFinished() = 0;
+    // The cleaner's run is over, after onCleanFinished or without it (a refused or empty path).
+    virtual void onCleanEnded() {}
 };

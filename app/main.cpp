@@ -1,6 +1,6 @@
 #include "app/TavoUninstallControl.h"
 #include "base/SetupLog.h"
-#include "gui/scene/LuGdiplus.h"
+#include "gui/window/LuApplication.h"
 
 #include <windows.h>
 
@@ -9,16 +9,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int)
     logSetFileName(L"velcastUnist.log");
     logPrint(L"\r\n\r\nUninstall start, command line is %s", commandLine);
 
-    // No window is ever open until the windows arrive, so the message loop would return 0 at
-    // once: every model has finished when uninstall() and the controller's destruction return
-    // (the destruction joins a running worker).
+    // The default font is chosen by the UI bridge with the first window: choosing it needs
+    // GDI+, which a run without windows never starts.
+    LuApplication application;
     int exitCode = 0;
     {
         TavoUninstallControl control;
         control.uninstall();
+        // Returns at once when no window is open; otherwise when the last one has closed.
+        exitCode = application.run();
+        // The controller goes first: its destruction joins the workers and deletes the windows.
     }
-    // Started by the UI bridge before it shows a window.
-    if (LuGdiplus::isRunning())
-        LuGdiplus::shutdown();
     return exitCode;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <sstream>
 #include <string>
 
 class LuString;
 
 // One debug line: collects items, each followed by a space, and on destruction writes
-// "Debug: " and the text to the standard output and the text to the debugger.
+// "Debug: " and the text to the standard output and the text to the debugger. No iostreams:
+// they would bring every locale facet of the C++ library into the program.
 class LuDebug {
 public:
     LuDebug() = default;
@@ -17,8 +17,8 @@ public:
     LuDebug& operator<<(const LuString& text);
     LuDebug& operator<<(const char* text);
 
-    std::wstring text() const { return m_stream.str(); }
+    std::wstring text() const { return m_text; }
 
 private:
-    std::wstringstream m_stream;
+    std::wstring m_text;
 };

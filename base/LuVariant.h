@@ -6,6 +6,7 @@
 #include "gui/scene/LuRectF.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class LuGraphicsItem;
 class LuString;
@@ -46,6 +47,9 @@ public:
     // Text would silently become a bool; strings go through fromString.
     LuVariant(const char*) = delete;
     LuVariant(const wchar_t*) = delete;
+    // So would any other pointer; only items (of any item class) are held as pointers.
+    template<typename T, typename = std::enable_if_t<!std::is_convertible<T*, LuGraphicsItem*>::value>>
+    LuVariant(T*) = delete;
     LuVariant(const LuRectF& v);
     LuVariant(const LuRect& v);
     LuVariant(const LuPointF& v);

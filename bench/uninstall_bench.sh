@@ -6,7 +6,8 @@ set -e
 build=$(cd "${1:?usage: uninstall_bench.sh BUILD_DIR}" && pwd)
 rounds=${ROUNDS:-3}
 files_per_folder=200
-export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEARCH=win32 HOME="$build/home"
+unset LU_X11_DISPLAY
+. "$(dirname "$0")/../tools/wine-env.sh"
 
 scratch=$(mktemp -d /dev/shm/velora-bench.XXXXXX)
 drive="$WINEPREFIX/dosdevices/b:"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and its tests need, skipping what is present.
 set -e
-need="cmake g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool x11-apps imagemagick
+need="cmake g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool xclip x11-apps imagemagick
       fonts-wine fonts-wqy-microhei fonts-liberation librsvg2-bin googletest"
 missing=""
 for p in $need; do

@@ -1,9 +1,7 @@
 # Sourced by the scripts that run Windows programs: the build's prefix, one persistent
 # wineserver for the whole session, ended when the script exits.
 # Expects $build (absolute build directory).
-: "${build:?wine-session.sh needs \$build}"
-export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEARCH=win32 HOME="$build/home"
-export WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/wine-env.sh"
 wineserver -p
 trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null' EXIT INT TERM
 # Start Wine's own background processes now, away from our pipes: started by a test, they would

@@ -30,6 +30,13 @@ public:
     // added meanwhile count from the next event.
     bool call(Owner* owner, LuEvent* event) const
     {
+        return call(owner, event, [] { return false; });
+    }
+    // As above, but also stops once ownerGone() says a callback destroyed the owner (and so,
+    // maybe, this table): the later callbacks would get a dead owner.
+    template<class Gone>
+    bool call(Owner* owner, LuEvent* event, Gone ownerGone) const
+    {
         auto it = m_callbacks.find(event->eventType());
         if (it == m_callbacks.end())
             return false;
@@ -38,6 +45,8 @@ public:
             callback(owner, event);
             if (event->isAccepted())
                 return true;
+            if (ownerGone())
+                return false;
         }
         return false;
     }

@@ -31,9 +31,11 @@ LuObject::~LuObject()
         table.erase(watched);
     }
 
-    std::vector<LuObject*> children;
-    children.swap(m_children);
-    for (LuObject* child : children) {
+    // Each child leaves the list before it dies; a child that deletes a sibling takes that
+    // sibling off the list too, so nothing is deleted twice.
+    while (!m_children.empty()) {
+        LuObject* child = m_children.front();
+        m_children.erase(m_children.begin());
         child->m_parent = nullptr;
         delete child;
     }

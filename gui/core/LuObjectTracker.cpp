@@ -5,13 +5,9 @@
 #include <algorithm>
 
 namespace {
+// Lives until process exit, with its guards: weak references may still be read and released
+// by static destructors that run after any reaper of ours would.
 std::atomic<LuObjectTracker*> s_tracker { nullptr };
-
-// At exit the tracker frees every guard it still knows; weak references released after that
-// find no tracker and leave their guard alone.
-struct TrackerReaper {
-    ~TrackerReaper() { delete s_tracker.exchange(nullptr); }
-} s_reaper;
 }
 
 LuObjectTracker& LuObjectTracker::instance()

@@ -11,7 +11,8 @@ class LuGraphicsScene;
 class LuGraphicsView;
 
 // What the target rules of scene events ask of views, scenes and items. The scene side fills
-// these in when it starts; a hook left empty answers none (no scene, no grabber, no items).
+// these in when it starts; a hook left empty answers none (no scene, no grabber, no items)
+// and says so through LuDebug.
 struct LuSceneEventHooks {
     LuGraphicsScene* (*sceneOfView)(LuGraphicsView* view) = nullptr;
     LuTransform (*viewToScene)(LuGraphicsView* view) = nullptr;
@@ -19,7 +20,7 @@ struct LuSceneEventHooks {
     LuGraphicsItem* (*roleItem)(LuGraphicsScene* scene, int role) = nullptr;
     // Topmost first.
     std::vector<LuGraphicsItem*> (*itemsAtPoint)(LuGraphicsScene* scene, const LuPoint& scenePos) = nullptr;
-    // Bits 1 left, 2 right, 4 middle; empty means the item takes no button.
+    // Bits 1 left, 2 right, 4 middle (the item's accepted-button mask).
     uint32_t (*acceptedButtons)(const LuGraphicsItem* item) = nullptr;
     // Empty: the class registered as "LuWidgetItem" / "LuFrameWindow" decides.
     bool (*isWidget)(const LuGraphicsItem* item) = nullptr;

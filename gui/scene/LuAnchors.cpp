@@ -518,6 +518,14 @@ void LuAnchors::updateCenterIn()
     --m_centerInDepth;
 }
 
+void LuAnchors::parentChanged()
+{
+    updateFill();
+    updateCenterIn();
+    updateHorizontal();
+    updateVertical();
+}
+
 void LuAnchors::itemChanged(int mask, LuGraphicsItem* item, const LuVariant& newValue,
                             const LuVariant& oldValue)
 {

@@ -91,6 +91,10 @@ public:
     // Number of relations that use target (0 when the anchors do not observe it).
     int targetCount(LuGraphicsItem* target) const;
 
+    // The owner moved to another parent: its relations are measured in the new one at once
+    // (a parent line now lies elsewhere, a former parent may now be a sibling).
+    void parentChanged();
+
     void itemChanged(int mask, LuGraphicsItem* item, const LuVariant& newValue,
                      const LuVariant& oldValue) override;
     void detached(LuGraphicsItem* item) override;

@@ -11,32 +11,26 @@ LuBitmapSurface::LuBitmapSurface(const LuPoint& size)
     resize(size);
     begin();
     if (m_graphics)
-        GdipGraphicsClear(m_graphics, 0);
+        GdipGraphicsClear(m_graphics.get(), 0);
 }
 
 LuBitmapSurface::~LuBitmapSurface()
 {
+    // The graphics object draws into the bitmap: it goes first.
     deleteGraphics();
-    deleteBitmap();
-}
-
-void LuBitmapSurface::deleteBitmap()
-{
-    if (m_bitmap)
-        GdipDisposeImage(m_bitmap);
-    m_bitmap = nullptr;
 }
 
 void LuBitmapSurface::resize(const LuPoint& size)
 {
     deleteGraphics();
-    deleteBitmap();
+    m_bitmap.reset();
     m_width = size.x;
     m_height = size.y;
     if (size.x <= 0 || size.y <= 0)
         return;
-    if (GdipCreateBitmapFromScan0(size.x, size.y, 0, PixelFormat32bppARGB, nullptr, &m_bitmap) != Ok)
-        m_bitmap = nullptr;
+    GpBitmap* bitmap = nullptr;
+    if (GdipCreateBitmapFromScan0(size.x, size.y, 0, PixelFormat32bppARGB, nullptr, &bitmap) == Ok)
+        m_bitmap.reset(bitmap);
 }
 
 void LuBitmapSurface::begin()
@@ -44,11 +38,11 @@ void LuBitmapSurface::begin()
     m_savedStates.clear();
     if (m_graphics || !m_bitmap)
         return;
-    if (GdipGetImageGraphicsContext(m_bitmap, &m_graphics) != Ok) {
-        m_graphics = nullptr;
+    GpGraphics* graphics = nullptr;
+    if (GdipGetImageGraphicsContext(m_bitmap.get(), &graphics) != Ok)
         return;
-    }
-    LuRenderSettings::instance().apply(m_graphics);
+    m_graphics.reset(graphics);
+    LuRenderSettings::instance().apply(graphics);
 }
 
 void LuBitmapSurface::end()
@@ -61,8 +55,8 @@ LuColor LuBitmapSurface::pixel(int x, int y) const
     if (!m_bitmap || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return LuColor(0, 0, 0, 0);
     if (m_graphics)
-        GdipFlush(m_graphics, FlushIntentionSync);
+        GdipFlush(m_graphics.get(), FlushIntentionSync);
     ARGB argb = 0;
-    GdipBitmapGetPixel(m_bitmap, x, y, &argb);
+    GdipBitmapGetPixel(m_bitmap.get(), x, y, &argb);
     return LuColor((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, argb >> 24);
 }

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "gui/scene/LuColor.h"
+#include "gui/scene/LuGdiplusHandle.h"
 #include "gui/scene/LuPaintDevice.h"
-
-namespace Gdiplus {
-class GpBitmap;
-}
 
 // Offscreen 32-bit ARGB bitmap, transparent when made; painted into and then drawn onto
 // another device with its own opacity.
@@ -23,14 +20,12 @@ public:
     bool isEnabled() const { return m_enabled != 0; }
     void setEnabled(bool enabled) { m_enabled = enabled ? 1 : 0; }
 
-    Gdiplus::GpBitmap* bitmap() const { return m_bitmap; }
+    Gdiplus::GpBitmap* bitmap() const { return m_bitmap.get(); }
     // Flushes pending drawing and reads one pixel; transparent outside the bitmap.
     LuColor pixel(int x, int y) const;
 
 private:
-    void deleteBitmap();
-
-    Gdiplus::GpBitmap* m_bitmap = nullptr;
+    LuGdiplusOwned<Gdiplus::GpBitmap> m_bitmap;
     double m_opacity = 1.0;
     uint8_t m_enabled = 1;
 };

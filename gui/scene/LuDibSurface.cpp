@@ -1,40 +1,42 @@
 #include "gui/scene/LuDibSurface.h"
 
-#include "gui/scene/LuGdiplus.h"
+#include "gui/scene/LuGdiplusHandle.h"
 #include "gui/scene/LuRenderSettings.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
-LuDibSurface::LuDibSurface()
-{
-    m_dc = CreateCompatibleDC(nullptr);
-}
+LuDibSurface::LuDibSurface() : m_dc(CreateCompatibleDC(nullptr)) {}
 
 LuDibSurface::~LuDibSurface()
 {
+    // The graphics object draws into the DIB and the DIB must leave the DC before either goes.
     deleteGraphics();
+    deselectDib();
+}
+
+bool LuDibSurface::selectDib()
+{
+    if (!m_dib || m_oldBitmap)
+        return false;
+    m_oldBitmap = SelectObject(m_dc.get(), m_dib.get());
+    return m_oldBitmap != nullptr;
+}
+
+void LuDibSurface::deselectDib()
+{
     if (m_oldBitmap)
-        SelectObject(m_dc, m_oldBitmap);
-    if (m_dib)
-        DeleteObject(m_dib);
-    if (m_dc)
-        DeleteDC(m_dc);
+        SelectObject(m_dc.get(), m_oldBitmap);
+    m_oldBitmap = nullptr;
 }
 
 void LuDibSurface::resize(const LuPoint& size)
 {
     if (m_dib && size.x == m_width && size.y == m_height)
         return;
-    // The graphics object draws into the old DIB; it goes first.
     deleteGraphics();
-    if (m_oldBitmap) {
-        SelectObject(m_dc, m_oldBitmap);
-        m_oldBitmap = nullptr;
-    }
-    if (m_dib)
-        DeleteObject(m_dib);
-    m_dib = nullptr;
+    deselectDib();
+    m_dib.reset();
     m_bits = nullptr;
 
     BITMAPV5HEADER header = {};
@@ -45,9 +47,9 @@ void LuDibSurface::resize(const LuPoint& size)
     header.bV5BitCount = 32;
     header.bV5Compression = BI_RGB;
     void* bits = nullptr;
-    m_dib = CreateDIBSection(m_dc, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
-                             nullptr, 0);
-    m_bits = static_cast<uint32_t*>(bits);
+    m_dib.reset(CreateDIBSection(m_dc.get(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
+                                 nullptr, 0));
+    m_bits = m_dib ? static_cast<uint32_t*>(bits) : nullptr;
     m_width = size.x;
     m_height = size.y;
 }
@@ -57,44 +59,53 @@ void LuDibSurface::begin()
     m_savedStates.clear();
     if (!m_dib)
         return;
-    HGDIOBJ old = SelectObject(m_dc, m_dib);
-    if (old != m_dib)
-        m_oldBitmap = old;
+    selectDib();
     if (m_graphics)
         return;
-    if (GdipCreateFromHDC(m_dc, &m_graphics) != Ok) {
-        m_graphics = nullptr;
+    GpGraphics* graphics = nullptr;
+    if (GdipCreateFromHDC(m_dc.get(), &graphics) != Ok)
         return;
-    }
-    LuRenderSettings::instance().apply(m_graphics);
-    GdipGraphicsClear(m_graphics, 0);
+    m_graphics.reset(graphics);
+    LuRenderSettings::instance().apply(graphics);
+    GdipGraphicsClear(graphics, 0);
+}
+
+void LuDibSurface::flush()
+{
+    if (m_graphics)
+        GdipFlush(m_graphics.get(), FlushIntentionSync);
 }
 
 void LuDibSurface::end()
 {
-    if (m_graphics)
-        GdipFlush(m_graphics, FlushIntentionSync);
-    if (m_oldBitmap)
-        SelectObject(m_dc, m_oldBitmap);
-    m_oldBitmap = nullptr;
+    flush();
+    deselectDib();
 }
 
 void LuDibSurface::clearRect(const LuRect& rect, bool enabled)
 {
-    if (!enabled || !m_graphics)
+    GpGraphics* graphics = m_graphics.get();
+    if (!enabled || !graphics)
         return;
+    // The graphics object draws into whatever the DC holds: outside a pass that is the DC's
+    // own one-pixel bitmap, so the DIB goes in for the clearing.
+    const bool selectedHere = selectDib();
     if (rect.isEmpty()) {
-        GdipGraphicsClear(m_graphics, 0);
-        return;
+        GdipGraphicsClear(graphics, 0);
+    } else {
+        CompositingMode previous = CompositingModeSourceOver;
+        GdipGetCompositingMode(graphics, &previous);
+        GdipSetCompositingMode(graphics, CompositingModeSourceCopy);
+        GpSolidFill* brush = nullptr;
+        if (GdipCreateSolidFill(0, &brush) == Ok) {
+            LuGdiplusOwned<GpSolidFill> owned(brush);
+            GdipFillRectangle(graphics, brush, float(rect.left), float(rect.top), float(rect.width()),
+                              float(rect.height()));
+        }
+        GdipSetCompositingMode(graphics, previous);
     }
-    CompositingMode previous = CompositingModeSourceOver;
-    GdipGetCompositingMode(m_graphics, &previous);
-    GdipSetCompositingMode(m_graphics, CompositingModeSourceCopy);
-    GpSolidFill* brush = nullptr;
-    if (GdipCreateSolidFill(0, &brush) == Ok) {
-        GdipFillRectangle(m_graphics, brush, float(rect.left), float(rect.top), float(rect.width()),
-                          float(rect.height()));
-        GdipDeleteBrush(brush);
+    if (selectedHere) {
+        flush();
+        deselectDib();
     }
-    GdipSetCompositingMode(m_graphics, previous);
 }

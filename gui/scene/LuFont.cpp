@@ -1,12 +1,9 @@
 #include "gui/scene/LuFont.h"
 
 #include "gui/scene/LuGdiplusFont.h"
-#include "gui/scene/LuRenderSettings.h"
+#include "gui/scene/LuTextMeasurer.h"
 
 #include <cmath>
-
-using namespace Gdiplus;
-using namespace Gdiplus::DllExports;
 
 LuFont::LuFont(DefaultTag) : m_family(LuString::fromUtf16(L"SimSun")) {}
 
@@ -45,25 +42,13 @@ bool LuFont::familyExists() const
 
 LuRectF LuFont::boundingRect(const LuString& text) const
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc)
-        return LuRectF();
-    LuRectF result;
-    GpGraphics* graphics = nullptr;
-    if (GdipCreateFromHDC(dc, &graphics) == Ok) {
-        LuRenderSettings::instance().apply(graphics);
-        LuGdiplusFont native(*this);
-        RectF layout(0, 0, 0, 0);
-        RectF box(0, 0, 0, 0);
-        if (native.isValid()
-            && GdipMeasureString(graphics, text.constData(), text.length(), native.font(), &layout,
-                                 native.format(), &box, nullptr, nullptr)
-                == Ok)
-            // Whole pixels: a layout box of exactly the measured width can wrap the last glyph
-            // (seen under Wine), and items sized from it sit on the pixel grid anyway.
-            result = LuRectF(box.X, box.Y, std::ceil(box.Width), std::ceil(box.Height));
-        GdipDeleteGraphics(graphics);
-    }
-    DeleteDC(dc);
-    return result;
+    const LuRectF box = exactBoundingRect(text.constData(), text.length());
+    // Whole pixels: a layout box of exactly the measured width can wrap the last glyph (seen
+    // under Wine), and items sized from it sit on the pixel grid anyway.
+    return LuRectF(box.x, box.y, std::ceil(box.width), std::ceil(box.height));
+}
+
+LuRectF LuFont::exactBoundingRect(const wchar_t* units, int count) const
+{
+    return LuTextMeasurer::exactBoundingRect(*this, units, count);
 }

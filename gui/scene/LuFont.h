@@ -20,8 +20,10 @@ public:
     const LuColor& color() const { return m_color; }
     void setColor(const LuColor& color) { m_color = color; }
 
-    // The box the text occupies when drawn from (0, 0) without wrapping.
+    // The box the text occupies when drawn from (0, 0) without wrapping, grown to whole pixels.
     LuRectF boundingRect(const LuString& text) const;
+    // The same box as GDI+ measures it, unrounded: what caret positions and hit tests need.
+    LuRectF exactBoundingRect(const wchar_t* units, int count) const;
     // Whether GDI+ has the family and can make a font of this size and style from it.
     bool familyExists() const;
 

@@ -1,6 +1,7 @@
 #include "gui/scene/LuFrameTimer.h"
 
 #include "gui/core/LuTimer.h"
+#include "gui/core/LuWeakRef.h"
 #include "gui/scene/LuGraphicsFrameItem.h"
 
 #include <vector>
@@ -75,19 +76,22 @@ void LuFrameTimer::recompute()
 void LuFrameTimer::tick()
 {
     const int elapsed = m_interval;
-    std::vector<LuGraphicsFrameItem*> due;
+    // Weak: one item's frame step may delete another that is due on this tick.
+    std::vector<LuWeakRef> due;
     for (auto it = m_remaining.begin(); it != m_remaining.end();) {
         if (it->second > 0)
             it->second -= elapsed;
         if (it->second <= 0) {
             // nextFrame registers the following delay.
-            due.push_back(it->first);
+            due.emplace_back(it->first);
             it = m_remaining.erase(it);
         } else {
             ++it;
         }
     }
-    for (LuGraphicsFrameItem* item : due)
-        item->nextFrame();
+    for (const LuWeakRef& ref : due) {
+        if (auto* item = ref.as<LuGraphicsFrameItem>())
+            item->nextFrame();
+    }
     recompute();
 }

@@ -1,5 +1,7 @@
 #include "gui/scene/LuGdiplus.h"
 
+#include "gui/scene/LuTextMeasurer.h"
+
 namespace {
 
 ULONG_PTR s_token = 0;
@@ -26,6 +28,8 @@ void LuGdiplus::shutdown()
 {
     if (!s_token)
         return;
+    // Its cached GDI+ objects must go while GDI+ still runs.
+    LuTextMeasurer::release();
     Gdiplus::GdiplusShutdown(s_token);
     s_token = 0;
 }

@@ -38,8 +38,9 @@ LuGraphicsMarginsPixmapItem* LuGraphicsFrameItem::ensureLayer(int index)
     layer->anchors()->setFill(this);
     layer->setMargins(m_margins);
     layer->setDrawCenter((m_frameFlags & LayersDrawCenter) != 0);
+    // A state that is already on shows its new layer at once, without a fade.
     if (index != NormalLayer)
-        layer->setVisible(false);
+        layer->setVisible((m_frameFlags & stateBitOf(index)) != 0);
     m_layers[index] = layer;
     return layer;
 }
@@ -49,7 +50,13 @@ void LuGraphicsFrameItem::setImage(int index, const LuImage& image)
     LuGraphicsMarginsPixmapItem* target = ensureLayer(index);
     if (!target)
         return;
+    const bool hadPicture = !target->image().isNull();
     target->setImage(image);
+    // A layer without a picture missed its state's switches: it shows what the state says now.
+    if (index != NormalLayer && !hadPicture && !image.isNull()) {
+        target->setOpacity(1.0);
+        target->setVisible((m_frameFlags & stateBitOf(index)) != 0);
+    }
     restartFrameAnimation();
     update();
 }
@@ -93,6 +100,22 @@ void LuGraphicsFrameItem::setPressed(bool on)
 void LuGraphicsFrameItem::setFocused(bool on)
 {
     switchState(Focused, FocusLayer, on);
+}
+
+void LuGraphicsFrameItem::setDisabled(bool on)
+{
+    switchState(Disabled, DisabledLayer, on);
+}
+
+uint8_t LuGraphicsFrameItem::stateBitOf(int layerIndex)
+{
+    switch (layerIndex) {
+    case HoverLayer: return Hovered;
+    case PressedLayer: return Pressed;
+    case FocusLayer: return Focused;
+    case DisabledLayer: return Disabled;
+    default: return 0;
+    }
 }
 
 void LuGraphicsFrameItem::switchState(uint8_t bit, int layerIndex, bool on)

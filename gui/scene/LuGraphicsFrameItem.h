@@ -55,6 +55,8 @@ public:
     void setHovered(bool on);
     void setPressed(bool on);
     void setFocused(bool on);
+    // Shows the disabled layer, which stacks above every other state's.
+    void setDisabled(bool on);
 
     // The picture of the state shown now: disabled, pressed, focused, hovered, else normal.
     LuImage currentImage() const;
@@ -66,6 +68,8 @@ public:
 private:
     LuGraphicsMarginsPixmapItem* ensureLayer(int index);
     void switchState(uint8_t bit, int layerIndex, bool on);
+    // The state bit a layer shows; 0 for the normal and the extra layer.
+    static uint8_t stateBitOf(int layerIndex);
 
     uint8_t m_frameFlags = LayersDrawCenter | RepaintOnStateChange;
     LuMargins m_margins;

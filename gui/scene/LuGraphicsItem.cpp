@@ -140,7 +140,7 @@ LuVariant LuGraphicsItem::itemChange(int, const LuVariant& value)
 void LuGraphicsItem::itemChanged(int change, const LuVariant& newValue, const LuVariant& oldValue)
 {
     if (m_scene)
-        m_scene->itemChanged(this, change, newValue, oldValue);
+        m_scene->itemChanged(this, static_cast<Change>(change), newValue, oldValue);
 }
 
 LuGraphicsItem* LuGraphicsItem::nextInFocusChain()
@@ -173,10 +173,25 @@ LuString LuGraphicsItem::helpText() const
     return m_helpText;
 }
 
+// The table that knows the name: the item's own class first, then its bases up to the item
+// table; none when only the dynamic map can hold it.
+static LuPropertyRegistry* tableFor(const LuGraphicsItem* item, const LuString& name)
+{
+    const LuClassRecord* base = LuGraphicsItem::staticClassRecord();
+    for (const LuClassRecord* record = item->classRecord(); record; record = record->parent) {
+        LuPropertyRegistry* table =
+            record == base ? LuPropertyRegistry::forClass(base) : LuPropertyRegistry::existingFor(record);
+        if (table && table->hasProperty(name))
+            return table;
+        if (record == base)
+            break;
+    }
+    return nullptr;
+}
+
 void LuGraphicsItem::setProperty(const LuString& name, const LuVariant& value)
 {
-    LuPropertyRegistry* table = LuPropertyRegistry::forClass(staticClassRecord());
-    if (table->hasProperty(name)) {
+    if (LuPropertyRegistry* table = tableFor(this, name)) {
         table->writeProperty(this, name, value);
         return;
     }
@@ -185,8 +200,7 @@ void LuGraphicsItem::setProperty(const LuString& name, const LuVariant& value)
 
 LuVariant LuGraphicsItem::property(const LuString& name) const
 {
-    LuPropertyRegistry* table = LuPropertyRegistry::forClass(staticClassRecord());
-    if (table->hasProperty(name))
+    if (LuPropertyRegistry* table = tableFor(this, name))
         return table->readProperty(this, name);
     auto it = m_dynamicProperties.find(name);
     return it == m_dynamicProperties.end() ? LuVariant() : it->second;
@@ -194,8 +208,7 @@ LuVariant LuGraphicsItem::property(const LuString& name) const
 
 bool LuGraphicsItem::hasProperty(const LuString& name) const
 {
-    return LuPropertyRegistry::forClass(staticClassRecord())->hasProperty(name)
-        || m_dynamicProperties.count(name) != 0;
+    return tableFor(this, name) != nullptr || m_dynamicProperties.count(name) != 0;
 }
 
 void LuGraphicsItem::ensurePropertiesRegistered()
@@ -213,14 +226,14 @@ void LuGraphicsItem::setParentItem(LuGraphicsItem* newParent)
 
     prepareGeometryChange();
     LuGraphicsItem* oldParent = m_parent;
-    if (m_scene && !isDestroying()) {
-        if (oldParent && !newParent)
-            m_scene->registerTopLevelItem(this);
-        else if (!oldParent && newParent)
-            m_scene->unregisterTopLevelItem(this);
-    }
+    const bool becomesTopLevel = m_scene && !isDestroying() && oldParent && !newParent;
+    if (m_scene && !isDestroying() && !oldParent && newParent)
+        m_scene->unregisterTopLevelItem(this);
     if (oldParent)
         oldParent->removeChild(this);
+    // After the removal, which resets the sibling index: the item lands on top.
+    if (becomesTopLevel)
+        m_scene->registerTopLevelItem(this);
 
     m_parent = newParent;
     if (newParent) {
@@ -231,6 +244,9 @@ void LuGraphicsItem::setParentItem(LuGraphicsItem* newParent)
         newParent->addChild(this);
     }
     resetDepth();
+    // Relations to the parent are measured in the new one at once.
+    if (m_anchors)
+        m_anchors->parentChanged();
 
     itemChanged(ItemParentChange, LuVariant(newParent), LuVariant(oldParent));
     update();
@@ -506,6 +522,8 @@ void LuGraphicsItem::setEnabled(bool enabled)
         return;
     setState(Enabled, enabled);
     update();
+    if (m_eventHandler)
+        m_eventHandler->setEnabled(enabled);
 }
 
 void LuGraphicsItem::setOpacity(double opacity)
@@ -532,6 +550,9 @@ void LuGraphicsItem::setFlag(uint32_t bits, bool on)
 {
     uint32_t old = m_itemFlags;
     m_itemFlags = on ? old | bits : old & ~bits;
+    // Items that turn focusable after joining the scene (widgets do) still start the chain.
+    if (m_scene && (m_itemFlags & ~old & ItemIsFocusable))
+        m_scene->itemBecameFocusable(this);
     itemChanged(ItemFlagsChange, LuVariant(m_itemFlags), LuVariant(old));
 }
 
@@ -542,10 +563,15 @@ void LuGraphicsItem::setClipRegion(const LuRegion* region)
 
 // --- Relations ----------------------------------------------------------------------------
 
-void LuGraphicsItem::setEventHandler(LuRttiObject* handler)
+void LuGraphicsItem::setEventHandler(LuItemEventHandler* handler)
 {
-    if (handler != m_eventHandler.get())
-        m_eventHandler.reset(handler);
+    if (handler == m_eventHandler.get())
+        return;
+    m_eventHandler.reset(handler);
+    if (handler) {
+        handler->setItem(this);
+        handler->setEnabled(isEnabled());
+    }
 }
 
 LuAnchors* LuGraphicsItem::anchors()

@@ -2,6 +2,7 @@
 
 #include "base/LuString.h"
 #include "base/LuVariant.h"
+#include "gui/core/LuItemEventHandler.h"
 #include "gui/core/LuRttiObject.h"
 #include "gui/scene/LuPointF.h"
 #include "gui/scene/LuRectF.h"
@@ -168,9 +169,13 @@ public:
 
     // Relations.
     // The item's event handler, owned: setting another deletes the previous one, and the
-    // item deletes its handler when it dies.
-    LuRttiObject* eventHandler() const { return m_eventHandler.get(); }
-    void setEventHandler(LuRttiObject* handler);
+    // item deletes its handler when it dies. The handler follows the item's enabled state.
+    LuItemEventHandler* eventHandler() const { return m_eventHandler.get(); }
+    void setEventHandler(LuItemEventHandler* handler);
+    // Mouse buttons (1 left, 2 right, 4 middle) whose presses and releases may reach the
+    // item; none by default.
+    uint32_t acceptedMouseButtons() const { return m_acceptedMouseButtons; }
+    void setAcceptedMouseButtons(uint32_t buttons) { m_acceptedMouseButtons = buttons; }
     LuAnchors* anchors();
     void resetAnchors();
     LuGraphicsItem* focusProxy() const { return m_focusProxy; }
@@ -236,7 +241,8 @@ private:
     int m_siblingIndex = -1;
     double m_zValue = 0.0;
     LuString m_objectName;
-    std::unique_ptr<LuRttiObject> m_eventHandler;
+    std::unique_ptr<LuItemEventHandler> m_eventHandler;
+    uint32_t m_acceptedMouseButtons = 0;
     std::vector<LuItemChangeListener*> m_changeListeners;
     unsigned m_listenerRemovals = 0; // lets a notification skip the liveness search when none left
     std::unique_ptr<LuAnchors> m_anchors;

@@ -1,7 +1,10 @@
 #include "gui/scene/LuGraphicsScene.h"
 
 #include "gui/core/LuFocusEvent.h"
+#include "gui/core/LuItemEventHandler.h"
+#include "gui/core/LuSceneEventHandler.h"
 #include "gui/core/LuSceneEventHooks.h"
+#include "gui/core/LuWeakRef.h"
 #include "gui/core/LuTimer.h"
 #include "gui/scene/LuBitmapSurface.h"
 #include "gui/scene/LuGraphicsItem.h"
@@ -48,6 +51,7 @@ bool installEventHooks()
     hooks.mouseGrabber = [](LuGraphicsScene* scene) { return scene->mouseGrabberItem(); };
     hooks.roleItem = [](LuGraphicsScene* scene, int role) { return scene->roleItem(role); };
     hooks.itemsAtPoint = [](LuGraphicsScene* scene, const LuPoint& pos) { return scene->itemsAtPoint(pos); };
+    hooks.acceptedButtons = [](const LuGraphicsItem* item) { return item->acceptedMouseButtons(); };
     return true;
 }
 
@@ -75,6 +79,12 @@ LuGraphicsScene::~LuGraphicsScene()
             delete item;
     }
     if (m_index) {
+        // Removing a top-level item takes its subtree along and keeps it whole; removing the
+        // children one by one would cut each from its parent.
+        for (LuGraphicsItem* item : topLevelItems(LuGraphicsSceneIndex::Descending)) {
+            if (item->scene() == this)
+                removeItem(item);
+        }
         for (LuGraphicsItem* item : m_index->items(LuGraphicsSceneIndex::Descending)) {
             if (item->scene() == this)
                 removeItem(item);
@@ -225,7 +235,7 @@ void LuGraphicsScene::unregisterTopLevelItem(LuGraphicsItem* item)
     setFlag(TopLevelOrderDirty);
 }
 
-void LuGraphicsScene::itemChanged(LuGraphicsItem* item, int change, const LuVariant& newValue,
+void LuGraphicsScene::itemChanged(LuGraphicsItem* item, LuGraphicsItem::Change change, const LuVariant& newValue,
                                   const LuVariant& oldValue)
 {
     // A top-level item's z value orders the scene's own list.
@@ -252,7 +262,7 @@ void LuGraphicsScene::sortTopLevelItems()
     setFlag(TopLevelOrderDirty, false);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::topLevelItems(int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::topLevelItems(LuGraphicsSceneIndex::Order order)
 {
     sortTopLevelItems();
     std::vector<LuGraphicsItem*> result = m_topLevelItems;
@@ -280,22 +290,24 @@ std::vector<LuGraphicsItem*> LuGraphicsScene::itemsAtPoint(const LuPoint& point)
     return m_itemsAtPointCache;
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::items(int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::items(LuGraphicsSceneIndex::Order order)
 {
     return m_index->items(order);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::items(const LuRectF& rect, int mode, int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::items(const LuRectF& rect, LuGraphicsSceneIndex::Mode mode,
+                                                    LuGraphicsSceneIndex::Order order)
 {
     return m_index->items(rect, mode, order);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::items(const LuPointF& point, int mode, int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::items(const LuPointF& point, LuGraphicsSceneIndex::Mode mode,
+                                                    LuGraphicsSceneIndex::Order order)
 {
     return m_index->items(point, mode, order);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsScene::estimateItems(const LuRectF& rect, int order)
+std::vector<LuGraphicsItem*> LuGraphicsScene::estimateItems(const LuRectF& rect, LuGraphicsSceneIndex::Order order)
 {
     return m_index->estimateItems(rect, order);
 }
@@ -455,28 +467,77 @@ void LuGraphicsScene::paintItem(LuGraphicsItem* item, LuPainter* painter, const 
         painter->restore();
 }
 
-// ---- Event handler and roles ----
-
-namespace {
-
-LuGraphicsScene::EventDelivery s_eventDelivery = nullptr;
-
-} // namespace
-
-void LuGraphicsScene::setEventDelivery(EventDelivery delivery)
-{
-    s_eventDelivery = delivery;
-}
-
-LuGraphicsScene::EventDelivery LuGraphicsScene::eventDelivery()
-{
-    return s_eventDelivery;
-}
+// ---- Event delivery and roles ----
 
 void LuGraphicsScene::sendEvent(LuSceneEvent* event)
 {
-    if (event && s_eventDelivery)
-        s_eventDelivery(this, event);
+    if (!event)
+        return;
+    if (m_eventHandler) {
+        m_eventHandler->run(event);
+        if (event->isAccepted())
+            return;
+    }
+    LuGraphicsItem* target = event->findTarget(this);
+    if (!target)
+        return;
+    event->prepareForItem(target);
+    if (event->deliversDown()) {
+        deliverDown(target, event, 0);
+        return;
+    }
+    event->bubbleDepth = 0;
+    for (LuGraphicsItem* item = target; item; item = item->parentItem()) {
+        if (deliverToItem(item, event, event->bubbleDepth, LuItemEventHandler::TakesBubbledEvents))
+            return;
+        ++event->bubbleDepth;
+    }
+}
+
+bool LuGraphicsScene::deliverToItem(LuGraphicsItem* item, LuSceneEvent* event, int depth, uint16_t depthFlag)
+{
+    LuItemEventHandler* handler = item->eventHandler();
+    if (!handler || !event->canDeliverTo(item) || (depth != 0 && !handler->testHandlerFlag(depthFlag)))
+        return false;
+    LuWeakRef alive(item);
+    handler->run(event);
+    // A handler may delete its item; there is no parent left to go on to.
+    if (!alive.get())
+        return true;
+    if (!event->isAccepted())
+        return false;
+    notifyAccepted(item, event);
+    return true;
+}
+
+bool LuGraphicsScene::deliverDown(LuGraphicsItem* item, LuSceneEvent* event, int depth)
+{
+    event->descentDepth = depth;
+    LuWeakRef alive(item);
+    if (deliverToItem(item, event, depth, LuItemEventHandler::TakesDescendingEvents))
+        return true;
+    if (!alive.get())
+        return true;
+    // A copy: a handler may change the children while they are visited.
+    const std::vector<LuGraphicsItem*> children = item->childItems();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (!containsValue(item->childItems(), *it))
+            continue;
+        if (deliverDown(*it, event, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+void LuGraphicsScene::notifyAccepted(LuGraphicsItem* item, LuSceneEvent* event)
+{
+    event->setAcceptor(item);
+    LuGraphicsScene* scene = item->scene();
+    if (!scene)
+        return;
+    LuEventAcceptedEvent accepted;
+    accepted.acceptedEvent = event;
+    scene->sendEvent(&accepted);
 }
 
 void LuGraphicsScene::sendEventTo(LuGraphicsItem* item, LuSceneEvent* event)
@@ -500,12 +561,20 @@ void LuGraphicsScene::deliverFocusEvent(LuGraphicsItem* item, bool focusIn, int 
     }
 }
 
-void LuGraphicsScene::setEventHandler(LuRttiObject* handler)
+void LuGraphicsScene::setEventHandler(LuSceneEventHandler* handler)
 {
     if (handler == m_eventHandler)
         return;
     delete m_eventHandler;
     m_eventHandler = handler;
+    if (handler)
+        handler->setScene(this);
+}
+
+void LuGraphicsScene::itemBecameFocusable(LuGraphicsItem* item)
+{
+    if (item && item->scene() == this && !roleItem(TabFocusFirstRole))
+        setRoleItem(TabFocusFirstRole, item);
 }
 
 LuGraphicsItem* LuGraphicsScene::roleItem(int role) const
@@ -624,8 +693,11 @@ bool LuGraphicsScene::focusNextPrevChild(bool next)
     LuGraphicsItem* candidate = focus ? step(focus) : wrap;
     if (!candidate || (focus && candidate == wrap))
         return false;
-    LuGraphicsItem* begin = candidate;
+    // A chain may cycle without passing its start or where the walk began; an item met twice
+    // ends the walk.
+    std::vector<LuGraphicsItem*> visited;
     do {
+        visited.push_back(candidate);
         // Any item of the chain may take the focus, not only the focus item's descendants, so
         // Tab moves between siblings; the focus item itself is no move.
         if (candidate != focus && candidate->testFlag(LuGraphicsItem::ItemIsFocusable) && candidate->isEnabled()
@@ -636,6 +708,6 @@ bool LuGraphicsScene::focusNextPrevChild(bool next)
         candidate = step(candidate);
         if (!candidate || candidate == wrap)
             return false;
-    } while (candidate != begin);
+    } while (!containsValue(visited, candidate));
     return false;
 }

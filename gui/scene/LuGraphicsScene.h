@@ -4,6 +4,8 @@
 #include "gui/core/LuObject.h"
 #include "gui/core/LuRttiObject.h"
 #include "gui/core/LuSlotTarget.h"
+#include "gui/scene/LuGraphicsItem.h"
+#include "gui/scene/LuGraphicsSceneIndex.h"
 #include "gui/scene/LuPoint.h"
 #include "gui/scene/LuPointF.h"
 #include "gui/scene/LuRectF.h"
@@ -13,10 +15,9 @@
 #include <vector>
 
 class LuClassRecord;
-class LuGraphicsItem;
-class LuGraphicsSceneIndex;
 class LuPainter;
 class LuSceneEvent;
+class LuSceneEventHandler;
 class LuSceneListener;
 class LuSceneView;
 class LuTimer;
@@ -74,7 +75,8 @@ public:
     void registerTopLevelItem(LuGraphicsItem* item);
     void unregisterTopLevelItem(LuGraphicsItem* item);
     // Forwarded by LuGraphicsItem::itemChanged.
-    void itemChanged(LuGraphicsItem* item, int change, const LuVariant& newValue, const LuVariant& oldValue);
+    void itemChanged(LuGraphicsItem* item, LuGraphicsItem::Change change, const LuVariant& newValue,
+                     const LuVariant& oldValue);
 
     // Changed areas, in scene coordinates.
     void update(const LuRectF& rect);
@@ -85,12 +87,14 @@ public:
     bool isUpdatePending() const;
 
     LuRectF sceneRect();
-    std::vector<LuGraphicsItem*> topLevelItems(int order = 1);
+    std::vector<LuGraphicsItem*> topLevelItems(LuGraphicsSceneIndex::Order order = LuGraphicsSceneIndex::Descending);
     std::vector<LuGraphicsItem*> itemsAtPoint(const LuPoint& point);
-    std::vector<LuGraphicsItem*> items(int order = 1);
-    std::vector<LuGraphicsItem*> items(const LuRectF& rect, int mode, int order);
-    std::vector<LuGraphicsItem*> items(const LuPointF& point, int mode, int order);
-    std::vector<LuGraphicsItem*> estimateItems(const LuRectF& rect, int order);
+    std::vector<LuGraphicsItem*> items(LuGraphicsSceneIndex::Order order = LuGraphicsSceneIndex::Descending);
+    std::vector<LuGraphicsItem*> items(const LuRectF& rect, LuGraphicsSceneIndex::Mode mode,
+                                       LuGraphicsSceneIndex::Order order);
+    std::vector<LuGraphicsItem*> items(const LuPointF& point, LuGraphicsSceneIndex::Mode mode,
+                                       LuGraphicsSceneIndex::Order order);
+    std::vector<LuGraphicsItem*> estimateItems(const LuRectF& rect, LuGraphicsSceneIndex::Order order);
     LuGraphicsSceneIndex* index() const { return m_index; }
 
     // Paints the top-level items bottom to top; disabled ones are left out.
@@ -98,18 +102,17 @@ public:
     void paintItem(LuGraphicsItem* item, LuPainter* painter, const LuTransform* viewTransform,
                    const LuRectF& exposed, double inheritedOpacity, bool effectiveEnabled);
 
-    // Events enter here after the view stage. The handler chain installs the delivery (scene
-    // handler, then the target item and its parents); without one, events go nowhere.
-    using EventDelivery = void (*)(LuGraphicsScene* scene, LuSceneEvent* event);
-    static void setEventDelivery(EventDelivery delivery);
-    static EventDelivery eventDelivery();
+    // Events enter here after the view stage: the scene's handler, then the item the event
+    // chooses and its parents (or, for events that descend, its children) until one accepts.
     void sendEvent(LuSceneEvent* event);
     // Addresses the event to item first.
     void sendEventTo(LuGraphicsItem* item, LuSceneEvent* event);
 
     // The scene's event handler, owned; setting another deletes the previous one.
-    LuRttiObject* eventHandler() const { return m_eventHandler; }
-    void setEventHandler(LuRttiObject* handler);
+    LuSceneEventHandler* eventHandler() const { return m_eventHandler; }
+    void setEventHandler(LuSceneEventHandler* handler);
+    // A focusable item joins the tab focus chain when it has no start yet.
+    void itemBecameFocusable(LuGraphicsItem* item);
     LuGraphicsItem* roleItem(int role) const;
     void setRoleItem(int role, LuGraphicsItem* item);
     LuGraphicsItem* focusItem() const { return roleItem(FocusItemRole); }
@@ -139,13 +142,17 @@ private:
     void sortTopLevelItems();
     void deliverFocusEvent(LuGraphicsItem* item, bool focusIn, int reason);
     void forgetItem(LuGraphicsItem* item);
+    // One item's turn in the delivery; true when the event is accepted (or its item died).
+    bool deliverToItem(LuGraphicsItem* item, LuSceneEvent* event, int depth, uint16_t depthFlag);
+    bool deliverDown(LuGraphicsItem* item, LuSceneEvent* event, int depth);
+    void notifyAccepted(LuGraphicsItem* item, LuSceneEvent* event);
     void startUpdateTimer();
 
     LuGraphicsSceneIndex* m_index = nullptr;
     std::vector<LuGraphicsItem*> m_topLevelItems;
     int m_topLevelCounter = 0;
     std::vector<LuSceneView*> m_views;
-    LuRttiObject* m_eventHandler = nullptr;
+    LuSceneEventHandler* m_eventHandler = nullptr;
     LuGraphicsItem* m_roleItems[RoleCount] = {};
     uint32_t m_flags = TopLevelOrderDirty;
     LuTimer* m_updateTimer = nullptr;

@@ -48,7 +48,7 @@ void LuGraphicsSceneIndex::collectFrom(LuGraphicsItem* item, const Test& test, s
 }
 
 template <typename Test>
-std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::collect(const Test& test, int order)
+std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::collect(const Test& test, Order order)
 {
     std::vector<LuGraphicsItem*> out;
     if (!m_scene)
@@ -60,7 +60,7 @@ std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::collect(const Test& test, int
     return out;
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::items(const LuRectF& rect, int mode, int order,
+std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::items(const LuRectF& rect, Mode mode, Order order,
                                                          const LuTransform&)
 {
     m_rectTest.rect = rect;
@@ -68,18 +68,18 @@ std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::items(const LuRectF& rect, in
     return collect(m_rectTest, order);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::items(const LuPointF& point, int, int order, const LuTransform&)
+std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::items(const LuPointF& point, Mode, Order order, const LuTransform&)
 {
     m_pointTest.rect = LuRectF(point.x, point.y, 1, 1);
     return collect(m_pointTest, order);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::estimateItems(const LuPointF& point, int order)
+std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::estimateItems(const LuPointF& point, Order order)
 {
     return estimateItems(LuRectF(point.x, point.y, 1, 1), order);
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::estimateTopLevelItems(const LuRectF&, int order)
+std::vector<LuGraphicsItem*> LuGraphicsSceneIndex::estimateTopLevelItems(const LuRectF&, Order order)
 {
     if (!m_scene)
         return {};
@@ -112,7 +112,7 @@ bool LuGraphicsSceneIndex::stacksBelowGlobally(LuGraphicsItem* a, LuGraphicsItem
     return LuGraphicsItem::stacksBelow(x, y);
 }
 
-void LuGraphicsSceneIndex::sortGlobally(std::vector<LuGraphicsItem*>& items, int order)
+void LuGraphicsSceneIndex::sortGlobally(std::vector<LuGraphicsItem*>& items, Order order)
 {
     if (order == Descending)
         std::stable_sort(items.begin(), items.end(), [](LuGraphicsItem* a, LuGraphicsItem* b) {

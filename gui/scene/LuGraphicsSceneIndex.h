@@ -2,6 +2,7 @@
 
 #include "base/LuVariant.h"
 #include "gui/core/LuRttiObject.h"
+#include "gui/scene/LuGraphicsItem.h"
 #include "gui/scene/LuPointF.h"
 #include "gui/scene/LuRectF.h"
 #include "gui/scene/LuTransform.h"
@@ -9,7 +10,6 @@
 #include <vector>
 
 class LuClassRecord;
-class LuGraphicsItem;
 class LuGraphicsScene;
 
 // Answers which items of a scene lie in a rectangle or at a point. The order argument is
@@ -29,27 +29,27 @@ public:
     explicit LuGraphicsSceneIndex(LuGraphicsScene* scene = nullptr);
     ~LuGraphicsSceneIndex() override;
 
-    virtual std::vector<LuGraphicsItem*> items(const LuRectF& rect, int mode, int order,
+    virtual std::vector<LuGraphicsItem*> items(const LuRectF& rect, Mode mode, Order order,
                                                const LuTransform& transform = LuTransform());
-    virtual std::vector<LuGraphicsItem*> items(const LuPointF& point, int mode, int order,
+    virtual std::vector<LuGraphicsItem*> items(const LuPointF& point, Mode mode, Order order,
                                                const LuTransform& transform = LuTransform());
-    virtual std::vector<LuGraphicsItem*> items(int order) = 0;
-    virtual std::vector<LuGraphicsItem*> estimateItems(const LuRectF& rect, int order) = 0;
-    virtual std::vector<LuGraphicsItem*> estimateItems(const LuPointF& point, int order);
-    virtual std::vector<LuGraphicsItem*> estimateTopLevelItems(const LuRectF& rect, int order);
+    virtual std::vector<LuGraphicsItem*> items(Order order) = 0;
+    virtual std::vector<LuGraphicsItem*> estimateItems(const LuRectF& rect, Order order) = 0;
+    virtual std::vector<LuGraphicsItem*> estimateItems(const LuPointF& point, Order order);
+    virtual std::vector<LuGraphicsItem*> estimateTopLevelItems(const LuRectF& rect, Order order);
     virtual void clear() = 0;
     virtual void addItem(LuGraphicsItem* item) = 0;
     virtual void removeItem(LuGraphicsItem* item) = 0;
     virtual void deleteItem(LuGraphicsItem* item) = 0;
     virtual void updateSceneRect() {}
-    virtual void itemChange(LuGraphicsItem*, int, const LuVariant&, const LuVariant&) {}
+    virtual void itemChange(LuGraphicsItem*, LuGraphicsItem::Change, const LuVariant&, const LuVariant&) {}
 
     LuGraphicsScene* scene() const { return m_scene; }
 
     // Bottom to top across the whole tree: siblings by (z, insertion index), an ancestor below
     // its descendants.
     static bool stacksBelowGlobally(LuGraphicsItem* a, LuGraphicsItem* b);
-    static void sortGlobally(std::vector<LuGraphicsItem*>& items, int order);
+    static void sortGlobally(std::vector<LuGraphicsItem*>& items, Order order);
 
 private:
     // The item passes when its scene rectangle and shape meet the query.
@@ -59,11 +59,11 @@ private:
     };
     struct RectTest {
         LuRectF rect;
-        int mode;
+        Mode mode;
         bool operator()(LuGraphicsItem* item) const;
     };
     template <typename Test>
-    std::vector<LuGraphicsItem*> collect(const Test& test, int order);
+    std::vector<LuGraphicsItem*> collect(const Test& test, Order order);
     template <typename Test>
     static void collectFrom(LuGraphicsItem* item, const Test& test, std::vector<LuGraphicsItem*>& out);
 

@@ -8,14 +8,14 @@ LU_DEFINE_CLASS(LuGraphicsSceneLinearIndex, LuGraphicsSceneIndex, "SLIX")
 
 LuGraphicsSceneLinearIndex::LuGraphicsSceneLinearIndex(LuGraphicsScene* scene) : LuGraphicsSceneIndex(scene) {}
 
-std::vector<LuGraphicsItem*> LuGraphicsSceneLinearIndex::items(int order)
+std::vector<LuGraphicsItem*> LuGraphicsSceneLinearIndex::items(Order order)
 {
     std::vector<LuGraphicsItem*> sorted = m_items;
     sortGlobally(sorted, order);
     return sorted;
 }
 
-std::vector<LuGraphicsItem*> LuGraphicsSceneLinearIndex::estimateItems(const LuRectF&, int order)
+std::vector<LuGraphicsItem*> LuGraphicsSceneLinearIndex::estimateItems(const LuRectF&, Order order)
 {
     return items(order);
 }

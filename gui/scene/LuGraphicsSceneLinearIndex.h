@@ -11,8 +11,8 @@ public:
 
     using LuGraphicsSceneIndex::estimateItems;
     using LuGraphicsSceneIndex::items;
-    std::vector<LuGraphicsItem*> items(int order) override;
-    std::vector<LuGraphicsItem*> estimateItems(const LuRectF& rect, int order) override;
+    std::vector<LuGraphicsItem*> items(Order order) override;
+    std::vector<LuGraphicsItem*> estimateItems(const LuRectF& rect, Order order) override;
     void clear() override;
     void addItem(LuGraphicsItem* item) override;
     void removeItem(LuGraphicsItem* item) override;

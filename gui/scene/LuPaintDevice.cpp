@@ -1,7 +1,5 @@
 #include "gui/scene/LuPaintDevice.h"
 
-#include "gui/scene/LuGdiplus.h"
-
 LuPaintDevice::~LuPaintDevice()
 {
     deleteGraphics();
@@ -9,8 +7,6 @@ LuPaintDevice::~LuPaintDevice()
 
 void LuPaintDevice::deleteGraphics()
 {
-    if (m_graphics)
-        Gdiplus::DllExports::GdipDeleteGraphics(m_graphics);
-    m_graphics = nullptr;
+    m_graphics.reset();
     m_savedStates.clear();
 }

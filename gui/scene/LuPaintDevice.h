@@ -1,13 +1,10 @@
 #pragma once
 
+#include "gui/scene/LuGdiplusHandle.h"
 #include "gui/scene/LuPoint.h"
 
 #include <cstdint>
 #include <vector>
-
-namespace Gdiplus {
-class GpGraphics;
-}
 
 // Something a LuPainter draws into: owns the GDI+ graphics object of the target and the stack
 // of graphics states that the painter's save and restore push and pop.
@@ -25,14 +22,15 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    Gdiplus::GpGraphics* graphics() const { return m_graphics; }
+    Gdiplus::GpGraphics* graphics() const { return m_graphics.get(); }
     std::vector<uint32_t>& savedStates() { return m_savedStates; }
 
 protected:
+    // Drops the graphics object and the states saved on it.
     void deleteGraphics();
 
     int m_width = 0;
     int m_height = 0;
-    Gdiplus::GpGraphics* m_graphics = nullptr;
+    LuGdiplusOwned<Gdiplus::GpGraphics> m_graphics;
     std::vector<uint32_t> m_savedStates;
 };

@@ -132,13 +132,85 @@ void LuPainter::drawLine(const LuPoint& from, const LuPoint& to, const LuColor& 
     });
 }
 
+namespace {
+
+// Where a picture goes (t, world units) and what of it (s, picture pixels).
+struct ImagePart {
+    LuRectF t;
+    LuRectF s;
+};
+
+// The world transform's offset when it only moves; false when it scales or turns, where the
+// clip's bounds in world units say too little about the device pixels.
+bool onlyMoves(GpGraphics* g, double* dx, double* dy)
+{
+    GpMatrix* matrix = nullptr;
+    if (GdipCreateMatrix(&matrix) != Ok)
+        return false;
+    REAL m[6] = {};
+    const bool ok = GdipGetWorldTransform(g, matrix) == Ok && GdipGetMatrixElements(matrix, m) == Ok;
+    GdipDeleteMatrix(matrix);
+    *dx = m[4];
+    *dy = m[5];
+    return ok && m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 1.0f;
+}
+
+// Narrows the part to what the clip can show: GDI+ (Wine's at least) transforms and samples
+// the whole picture even where the clip hides it. Only for a picture drawn at its own size by
+// whole pixels, where the part lands pixel for pixel as in the whole. A scaled picture stays
+// whole: Wine decides its edge pixels from the rectangles, so a cut one differs at its edges.
+// False when the clip shows nothing of it.
+bool narrowToClip(GpGraphics* g, ImagePart* part)
+{
+    const LuRectF& t = part->t;
+    const LuRectF& s = part->s;
+    GpRectF clip = {};
+    double dx = 0, dy = 0;
+    if (t.width <= 0 || t.height <= 0 || s.width <= 0 || s.height <= 0 || !onlyMoves(g, &dx, &dy)
+        || GdipGetClipBounds(g, &clip) != Ok)
+        return true;
+    const double left = std::max(double(clip.X), t.x);
+    const double top = std::max(double(clip.Y), t.y);
+    const double right = std::min(double(clip.X) + clip.Width, t.x + t.width);
+    const double bottom = std::min(double(clip.Y) + clip.Height, t.y + t.height);
+    if (right <= left || bottom <= top)
+        return false;
+
+    const double scaleX = t.width / s.width;
+    const double scaleY = t.height / s.height;
+    if (scaleX != 1.0 || scaleY != 1.0 || dx != std::floor(dx) || dy != std::floor(dy))
+        return true;
+    const double x0 = std::max(t.x, std::floor(left + dx) - dx);
+    const double y0 = std::max(t.y, std::floor(top + dy) - dy);
+    const double x1 = std::min(t.x + t.width, std::ceil(right + dx) - dx);
+    const double y1 = std::min(t.y + t.height, std::ceil(bottom + dy) - dy);
+    if (x0 <= t.x && y0 <= t.y && x1 >= t.x + t.width && y1 >= t.y + t.height)
+        return true;
+    part->s = LuRectF(s.x + (x0 - t.x) / scaleX, s.y + (y0 - t.y) / scaleY, (x1 - x0) / scaleX, (y1 - y0) / scaleY);
+    part->t = LuRectF(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+} // namespace
+
 void LuPainter::drawImage(int x, int y, int w, int h, const LuImage& image)
 {
     GpGraphics* g = m_device ? m_device->graphics() : nullptr;
     GpImage* native = image.nativeImage();
     if (!g || !native)
         return;
-    track(GdipDrawImageRect(g, native, float(x), float(y), float(w), float(h)));
+    const LuPoint size = image.size();
+    ImagePart part = {LuRectF(x, y, w, h), LuRectF(0, 0, size.x, size.y)};
+    const ImagePart whole = part;
+    if (!narrowToClip(g, &part))
+        return;
+    if (part.t == whole.t && part.s == whole.s) {
+        track(GdipDrawImageRect(g, native, float(x), float(y), float(w), float(h)));
+        return;
+    }
+    track(GdipDrawImageRectRect(g, native, float(part.t.x), float(part.t.y), float(part.t.width),
+                                float(part.t.height), float(part.s.x), float(part.s.y), float(part.s.width),
+                                float(part.s.height), UnitPixel, nullptr, nullptr, nullptr));
 }
 
 void LuPainter::drawImage(const LuRect& target, const LuImage& image, const LuRect& source)
@@ -147,8 +219,11 @@ void LuPainter::drawImage(const LuRect& target, const LuImage& image, const LuRe
     GpImage* native = image.nativeImage();
     if (!g || !native)
         return;
-    LuRectF t(target);
-    LuRectF s(source);
+    ImagePart part = {LuRectF(target), LuRectF(source)};
+    if (!narrowToClip(g, &part))
+        return;
+    const LuRectF& t = part.t;
+    const LuRectF& s = part.s;
     track(GdipDrawImageRectRect(g, native, float(t.x), float(t.y), float(t.width), float(t.height),
                                 float(s.x), float(s.y), float(s.width), float(s.height), UnitPixel,
                                 nullptr, nullptr, nullptr));

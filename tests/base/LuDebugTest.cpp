@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
+#include <windows.h>
+
+#include <string>
 
 namespace {
 
@@ -16,19 +17,28 @@ TEST(LuDebug, ItemsAreFollowedBySpaces)
     EXPECT_EQ(debug.text(), L"LuAnchors: fill \x00E9   ");
 }
 
+// Standard output is a pipe here, as it is when a test or a script runs the program.
 TEST(LuDebug, DestructorWritesOneLineToStandardOutput)
 {
-    std::wostringstream captured;
-    std::wstreambuf* previous = std::wcout.rdbuf(captured.rdbuf());
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 1 << 16));
+    HANDLE previous = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, writeEnd);
     {
         LuDebug() << "anchor" << LuString::fromUtf16(L"loop");
     }
-    LuDebug() << "second";
-    // An earlier failure of the stream does not swallow the next line.
-    std::wcout.setstate(std::ios::badbit);
+    // A character outside ASCII arrives whole and does not swallow the next line.
+    LuDebug() << LuString::fromUtf16(L"\u5378\u8f7d");
     LuDebug() << "third";
-    std::wcout.rdbuf(previous);
-    EXPECT_EQ(captured.str(), L"Debug: anchor loop \nDebug: second \nDebug: third \n");
+    SetStdHandle(STD_OUTPUT_HANDLE, previous);
+    CloseHandle(writeEnd);
+    std::string captured;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        captured.append(buffer, got);
+    CloseHandle(readEnd);
+    EXPECT_EQ(captured, "Debug: anchor loop \nDebug: \xE5\x8D\xB8\xE8\xBD\xBD \nDebug: third \n");
 }
 
 } // namespace

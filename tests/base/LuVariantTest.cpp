@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <type_traits>
 #include <vector>
 
 static std::ostream& operator<<(std::ostream& os, const LuRect& r)
@@ -311,4 +312,17 @@ TEST(LuVariant, Equality)
     EXPECT_NE(LuVariant(LuPoint(1, 2)), LuVariant::fromSize(LuPoint(1, 2)));
     EXPECT_EQ(LuVariant::fromString(LuString::fromUtf16(L"a")), LuVariant::fromString(LuString::fromUtf16(L"a")));
     EXPECT_NE(LuVariant(), LuVariant(0));
+}
+
+TEST(LuVariant, PointersOtherThanItemsAreRefusedInsteadOfTurningIntoBool)
+{
+    // These used to compile and hold Bool true.
+    static_assert(!std::is_constructible<LuVariant, int*>::value, "int*");
+    static_assert(!std::is_constructible<LuVariant, void*>::value, "void*");
+    static_assert(!std::is_constructible<LuVariant, LuString*>::value, "LuString*");
+    static_assert(!std::is_constructible<LuVariant, const char*>::value, "text");
+    static_assert(std::is_constructible<LuVariant, LuGraphicsItem*>::value, "items are held");
+    static_assert(std::is_constructible<LuVariant, bool>::value, "bool itself still is");
+    EXPECT_EQ(LuVariant(true).type(), LuVariant::Bool);
+    EXPECT_EQ(LuVariant(static_cast<LuGraphicsItem*>(nullptr)).type(), LuVariant::Item);
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,22 @@ TEST_F(ProductFile, IsA32BitGuiProgram)
     EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
     EXPECT_EQ(nt->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
     EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
+
+// The program is downloaded and copied to a staging folder on every run: it stays small,
+// its pictures included.
+TEST_F(ProductFile, FitsInOneMebibyte)
+{
+    EXPECT_LE(bytes.size(), 1024u * 1024u);
+    EXPECT_EQ(nt->FileHeader.PointerToSymbolTable, 0u) << "symbols are stripped";
+    EXPECT_EQ(nt->FileHeader.NumberOfSymbols, 0u);
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    int pictures = 0;
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), png, png + sizeof(png))) != bytes.end(); ++at)
+        ++pictures;
+    EXPECT_GE(pictures, PACKED_PICTURES) << "every picture of the resource packs is inside";
+    for (const char* name : {"res/title.png", "res/background.png", "res/progressbar.png", "res/close_normal.png"})
+        EXPECT_NE(std::search(bytes.begin(), bytes.end(), name, name + strlen(name)), bytes.end()) << name;
 }
 
 TEST_F(ProductFile, ImportsOnlySystemDlls)

@@ -128,6 +128,20 @@ private:
     LONGLONG m_offset;
 };
 
+BOOL CALLBACK closeWindowOf(HWND hwnd, LPARAM processId)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == DWORD(processId) && IsWindowVisible(hwnd))
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+void closeWindowsOf(DWORD processId)
+{
+    EnumWindows(closeWindowOf, LPARAM(processId));
+}
+
 // Runs the uninstaller and waits, with a bound, until it and any staged copy have ended.
 DWORD runUninstaller(const std::wstring& exe, const std::wstring& params, const std::wstring& currentFolder = std::wstring())
 {
@@ -135,7 +149,13 @@ DWORD runUninstaller(const std::wstring& exe, const std::wstring& params, const 
     if (!process)
         return DWORD(-1);
     DWORD code = DWORD(-2);
-    if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0)
+    // The prompt and progress windows wait for a click: close them as they appear. A closed
+    // progress window still lets the run finish, since the process joins its cleaner first.
+    const DWORD processId = GetProcessId(process);
+    const ULONGLONG deadline = GetTickCount64() + 60000;
+    while (WaitForSingleObject(process, 50) == WAIT_TIMEOUT && GetTickCount64() < deadline)
+        closeWindowsOf(processId);
+    if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0)
         GetExitCodeProcess(process, &code);
     else
         TerminateProcess(process, 1);

@@ -91,3 +91,34 @@ TEST(LuObject, WatchingPointersAreClearedWhenTheObjectDies)
     EXPECT_EQ(watcherB, nullptr);
     EXPECT_NE(unwatched, nullptr);
 }
+
+namespace {
+
+// Deletes its sibling when it dies, as an owner of a helper object may.
+class SiblingKiller : public LuObject {
+public:
+    SiblingKiller(LuObject* parent, LuObject** sibling) : LuObject(parent), m_sibling(sibling) {}
+    ~SiblingKiller() override
+    {
+        delete *m_sibling;
+        *m_sibling = nullptr;
+    }
+
+private:
+    LuObject** m_sibling;
+};
+
+} // namespace
+
+TEST(LuObject, AChildDeletingASiblingLeavesTheParentToDeleteTheRestOnce)
+{
+    s_destroyed.clear();
+    auto* parent = new LuObject();
+    LuObject* sibling = nullptr;
+    new SiblingKiller(parent, &sibling);
+    sibling = new NamedNode("sibling", parent);
+    new NamedNode("last", parent);
+    delete parent; // the sibling used to be deleted a second time here
+    EXPECT_EQ(sibling, nullptr);
+    EXPECT_EQ(s_destroyed, (std::vector<std::string> { "sibling(attached)", "last" }));
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -141,4 +142,34 @@ TEST(LuObjectTracker, RetiredGuardsAreReusedAndCompactedInBatches)
     EXPECT_EQ(tracker.threshold(), std::max(threshold, LuObjectTracker::InitialThreshold));
     for (size_t i = released; i < total; ++i)
         EXPECT_EQ(held[i].get(), nullptr);
+}
+
+namespace {
+
+// Reads a weak reference from a static destructor that runs after every ordinary static
+// object of the framework is gone (it is constructed before them), as the static owner of a
+// weak reference in a file initialised early would at exit.
+struct ExitReader {
+    LuWeakRef ref;
+    LuRttiObject* expected = nullptr;
+    ~ExitReader()
+    {
+        if (expected && ref.get() != expected)
+            std::_Exit(3);
+    }
+};
+ExitReader s_exitReader __attribute__((init_priority(101)));
+
+} // namespace
+
+TEST(LuWeakRefDeathTest, AReferenceReadAtExitStillReadsItsObject)
+{
+    EXPECT_EXIT(
+        {
+            auto* object = new Tracked; // lives until exit
+            s_exitReader.ref = object;
+            s_exitReader.expected = object;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -3,29 +3,17 @@
 #include "base/LuString.h"
 #include "gui/scene/LuGraphicsItem.h"
 
+#include "tests/support/DebugCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using Line = LuAnchorLine;
-
-// Collects what the debug stream writes to the standard output while it lives.
-class DebugCapture {
-public:
-    DebugCapture() : m_old(std::wcout.rdbuf(m_text.rdbuf())) {}
-    ~DebugCapture() { std::wcout.rdbuf(m_old); }
-    std::wstring text() const { return m_text.str(); }
-
-private:
-    std::wstringstream m_text;
-    std::wstreambuf* m_old;
-};
 
 std::wstring widen(const char* text)
 {
@@ -514,6 +502,31 @@ TEST_F(LuAnchorsTest, ObservesExactlyItsTargetsAndItsOwnItem)
     parent->setWidth(10); // must not reach the deleted anchors
     delete item;
     EXPECT_TRUE(parent->changeListeners().empty());
+}
+
+// A window moves its background frame from under the widget to the widget's own parent.
+TEST_F(LuAnchorsTest, AFillFollowsItsTargetAtOnceWhenTheItemIsReparented)
+{
+    DebugCapture debug;
+    LuGraphicsItem* widget = sibling; // at (10, 20), 100 x 50
+    LuGraphicsItem* background = child("background", LuRectF(0, 0, 5, 5), widget);
+    background->anchors()->setFill(widget);
+    expectGeometry(background, 0, 0, 100, 50);
+
+    background->setParentItem(parent.get()); // now the widget's sibling
+    expectGeometry(background, 10, 20, 100, 50);
+    widget->setGeometry(LuRectF(30, 40, 60, 70));
+    expectGeometry(background, 30, 40, 60, 70);
+
+    // Edges tied to the old parent are measured in the new one at once as well.
+    LuGraphicsItem* bar = child("bar", LuRectF(0, 0, 10, 10), widget);
+    bar->anchors()->setLeft(Line(widget, Line::Left));
+    bar->anchors()->setRight(Line(widget, Line::Right));
+    bar->anchors()->setLeftMargin(5);
+    expectGeometry(bar, 5, 0, 55, 10);
+    bar->setParentItem(parent.get());
+    expectGeometry(bar, 35, 0, 55, 10);
+    EXPECT_EQ(debug.text(), L"");
 }
 
 } // namespace

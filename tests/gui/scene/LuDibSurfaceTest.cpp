@@ -92,6 +92,42 @@ TEST(LuDibSurfaceTest, ClearRectClearsTheRectangleOrEverything)
     }
 }
 
+// The window clears what it invalidates between paint passes, when the DIB is not selected.
+TEST(LuDibSurfaceTest, ClearRectBetweenPassesClearsTheBuffer)
+{
+    const struct {
+        const char* name;
+        LuRect rect;
+        int remaining;
+        uint32_t corner;
+    } cases[] = {
+        {"inclusive rectangle", LuRect(2, 2, 5, 3), 64 - 8, 0xffff0000u},
+        {"empty rectangle clears all", LuRect(0, 0, -1, -1), 0, 0u},
+    };
+    for (const auto& c : cases) {
+        LuDibSurface surface;
+        surface.resize(LuPoint(8, 8));
+        surface.begin();
+        fillAll(surface);
+        surface.end();
+        ASSERT_EQ(countSet(surface), 64) << c.name;
+
+        surface.clearRect(c.rect);
+        EXPECT_EQ(countSet(surface), c.remaining) << c.name;
+        EXPECT_EQ(pixelAt(surface, 2, 2), 0u) << c.name;
+        EXPECT_EQ(pixelAt(surface, 7, 7), c.corner) << c.name;
+
+        // The next pass still draws into the buffer.
+        surface.begin();
+        {
+            LuPainter painter(&surface);
+            painter.fillRect(LuRectF(0, 0, 1, 1), LuColor(0, 0, 255));
+        }
+        surface.end();
+        EXPECT_EQ(pixelAt(surface, 0, 0), 0xff0000ffu) << c.name;
+    }
+}
+
 TEST(LuDibSurfaceTest, ClearRectBeforeTheFirstPassDoesNothing)
 {
     LuDibSurface surface;

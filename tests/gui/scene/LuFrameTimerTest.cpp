@@ -1,5 +1,6 @@
 #include "gui/scene/LuFrameTimer.h"
 
+#include "gui/core/LuWeakRef.h"
 #include "gui/scene/LuGraphicsFrameItem.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,43 @@ TEST(LuFrameTimerTest, TickStepsTheItemsWhoseTimeRanOut)
     EXPECT_EQ(timer.remaining(&b), 50);
     timer.removeItem(&a);
     timer.removeItem(&b);
+}
+
+// Steps once and deletes its partner, which is due on the same tick.
+class PartnerDeleter : public LuGraphicsFrameItem {
+public:
+    void nextFrame() override
+    {
+        ++s_steps;
+        if (!partner)
+            return;
+        partner->partner = nullptr;
+        delete partner;
+        partner = nullptr;
+    }
+    PartnerDeleter* partner = nullptr;
+    static int s_steps;
+};
+int PartnerDeleter::s_steps = 0;
+
+TEST(LuFrameTimerTest, AnItemDeletedByAnotherItemsStepOnTheSameTickIsNotStepped)
+{
+    LuFrameTimer& timer = LuFrameTimer::instance();
+    PartnerDeleter::s_steps = 0;
+    auto* a = new PartnerDeleter();
+    auto* b = new PartnerDeleter();
+    a->partner = b;
+    b->partner = a;
+    timer.registerItem(a, 40);
+    timer.registerItem(b, 40);
+    LuWeakRef aRef(a);
+    LuWeakRef bRef(b);
+    timer.tick(); // both due; whichever steps first deletes the other
+    EXPECT_EQ(PartnerDeleter::s_steps, 1);
+    EXPECT_NE(aRef.isAlive(), bRef.isAlive());
+    EXPECT_EQ(timer.interval(), 0);
+    delete aRef.get();
+    delete bRef.get();
 }
 
 } // namespace

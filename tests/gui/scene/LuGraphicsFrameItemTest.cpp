@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -204,6 +205,64 @@ TEST(LuGraphicsFrameItemTest, DyingFrameLeavesTheTimer)
         gone = &frame;
     }
     EXPECT_FALSE(LuFrameTimer::instance().contains(gone));
+}
+
+TEST(LuGraphicsFrameItemTest, ALayerMadeWhileItsStateIsOnShowsAtOnce)
+{
+    const struct {
+        const char* name;
+        int layer;
+        void (LuGraphicsFrameItem::*set)(bool);
+    } cases[] = {
+        {"hover", LuGraphicsFrameItem::HoverLayer, &LuGraphicsFrameItem::setHovered},
+        {"pressed", LuGraphicsFrameItem::PressedLayer, &LuGraphicsFrameItem::setPressed},
+        {"focus", LuGraphicsFrameItem::FocusLayer, &LuGraphicsFrameItem::setFocused},
+        {"disabled", LuGraphicsFrameItem::DisabledLayer, &LuGraphicsFrameItem::setDisabled},
+    };
+    // The layer is made by its picture, or made earlier without one and so missed the switch.
+    for (bool madeEmptyFirst : {false, true})
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (madeEmptyFirst ? ", made empty first" : ""));
+        LuGraphicsFrameItem frame;
+        frame.resize(8, 8);
+        if (madeEmptyFirst)
+            frame.setImage(c.layer, LuImage());
+        (frame.*c.set)(true);
+        frame.setImage(c.layer, painttest::solidImage(8, 8, kBlue));
+        LuGraphicsMarginsPixmapItem* layer = frame.layer(c.layer);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->isVisible());
+        EXPECT_EQ(layer->opacity(), 1.0);
+        EXPECT_TRUE(layer->animations().empty()) << "nothing to fade in: the state was already on";
+        frame.setImage(LuGraphicsFrameItem::ExtraLayer, painttest::solidImage(8, 8, kRed));
+        EXPECT_FALSE(frame.layer(LuGraphicsFrameItem::ExtraLayer)->isVisible()) << "tied to no state";
+
+        (frame.*c.set)(false);
+        if (c.layer != LuGraphicsFrameItem::HoverLayer) {
+            EXPECT_FALSE(layer->isVisible());
+        }
+    }
+}
+
+TEST(LuGraphicsFrameItemTest, DisabledShowsItsLayerAboveTheOthersAndComesFirst)
+{
+    const LuImage hover = painttest::solidImage(4, 4, kRed);
+    const LuImage disabled = painttest::solidImage(4, 4, kBlue);
+    LuGraphicsFrameItem frame;
+    frame.setImage(LuGraphicsFrameItem::HoverLayer, hover);
+    frame.setImage(LuGraphicsFrameItem::DisabledLayer, disabled);
+    frame.setHovered(true);
+    frame.setPressed(true);
+    EXPECT_EQ(frame.currentImage(), hover) << "the pressed layer has no picture";
+    frame.setDisabled(true);
+    EXPECT_EQ(frame.frameFlags() & LuGraphicsFrameItem::Disabled, LuGraphicsFrameItem::Disabled);
+    EXPECT_EQ(frame.currentImage(), disabled);
+    EXPECT_TRUE(frame.layer(LuGraphicsFrameItem::DisabledLayer)->isVisible());
+    EXPECT_GT(frame.layer(LuGraphicsFrameItem::DisabledLayer)->zValue(),
+              frame.layer(LuGraphicsFrameItem::HoverLayer)->zValue());
+    frame.setDisabled(false);
+    EXPECT_FALSE(frame.layer(LuGraphicsFrameItem::DisabledLayer)->isVisible());
+    EXPECT_EQ(frame.currentImage(), hover);
 }
 
 } // namespace

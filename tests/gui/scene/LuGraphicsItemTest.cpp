@@ -1,7 +1,9 @@
 #include "base/LuString.h"
 #include "base/LuVariant.h"
 #include "gui/animation/LuPropertyAnimation.h"
+#include "gui/core/LuMouseEvent.h"
 #include "gui/core/LuPropertyRegistry.h"
+#include "gui/core/LuSceneEventHooks.h"
 #include "gui/scene/LuGraphicsItem.h"
 #include "gui/scene/LuGraphicsScene.h"
 #include "gui/scene/LuItemChangeListener.h"
@@ -581,7 +583,7 @@ TEST(LuGraphicsItem, DyingItemIgnoresMovesFromItsListeners)
 namespace {
 
 // Tells whether it is still alive.
-class Handler : public LuRttiObject {
+class Handler : public LuItemEventHandler {
 public:
     explicit Handler(bool* alive) : m_alive(alive) { *m_alive = true; }
     ~Handler() override { *m_alive = false; }
@@ -766,4 +768,33 @@ TEST_F(LuGraphicsItemInScene, HasFocusThroughTheFocusProxy)
     delete field;
     EXPECT_EQ(item->focusProxy(), nullptr);
     EXPECT_FALSE(item->hasFocus());
+}
+
+TEST(LuGraphicsItem, TakesNoMouseButtonUntilToldAndTheTargetRuleReadsThat)
+{
+    LuGraphicsScene scene;
+    auto* item = new LuGraphicsItem(nullptr, &scene);
+    item->setGeometry(LuRectF(0, 0, 10, 10));
+    EXPECT_EQ(item->acceptedMouseButtons(), 0u);
+
+    struct Case {
+        uint32_t accepted;
+        int button;
+        bool found;
+    };
+    const Case cases[] = {
+        { 0, LuMouseEvent::LeftButton, false },
+        { LuMouseEvent::LeftButton, LuMouseEvent::LeftButton, true },
+        { LuMouseEvent::LeftButton, LuMouseEvent::RightButton, false },
+        { LuMouseEvent::LeftButton | LuMouseEvent::RightButton, LuMouseEvent::RightButton, true },
+    };
+    for (const Case& c : cases) {
+        item->setAcceptedMouseButtons(c.accepted);
+        EXPECT_EQ(luItemAcceptedButtons(item), c.accepted);
+        LuMouseDownEvent press;
+        press.scenePos = LuPoint(5, 5);
+        press.button = c.button;
+        EXPECT_EQ(press.findTarget(&scene), c.found ? item : nullptr) << c.accepted << " " << c.button;
+    }
+    delete item;
 }

@@ -60,7 +60,7 @@ TEST_F(LuGraphicsSceneLinearIndexTest, RectangleQueriesContainOrIntersect)
     LuGraphicsItem* same = item(scene.get(), nullptr, LuRectF(0, 0, 30, 30));
     const LuRectF query(0, 0, 30, 30);
     const struct {
-        int mode;
+        LuGraphicsSceneIndex::Mode mode;
         Items expected;
     } cases[] = {
         {LuGraphicsSceneIndex::ContainsShape, {inside}},
@@ -83,7 +83,7 @@ TEST_F(LuGraphicsSceneLinearIndexTest, PointQueryUsesTheItemsOwnRectangle)
         bool hit;
     } cases[] = {{LuPointF(2, 2), false}, {LuPointF(5, 5), true}, {LuPointF(15, 10), true}, {LuPointF(16, 10), false}};
     for (const auto& c : cases)
-        EXPECT_EQ(!scene->items(c.point, 1, LuGraphicsSceneIndex::Descending).empty(), c.hit)
+        EXPECT_EQ(!scene->items(c.point, LuGraphicsSceneIndex::IntersectsShape, LuGraphicsSceneIndex::Descending).empty(), c.hit)
             << c.point.x << "," << c.point.y;
 }
 

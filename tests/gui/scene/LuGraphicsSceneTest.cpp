@@ -3,11 +3,13 @@
 #include "gui/core/LuFocusEvent.h"
 #include "gui/core/LuKeyEvent.h"
 #include "gui/core/LuMouseEvent.h"
+#include "gui/core/LuSceneEventHandler.h"
 #include "gui/core/LuSceneEventHooks.h"
 #include "gui/core/LuTimer.h"
 #include "gui/scene/LuBitmapSurface.h"
 #include "gui/scene/LuGraphicsItem.h"
 #include "gui/scene/LuGraphicsRectItem.h"
+#include "gui/scene/LuGraphicsSceneIndex.h"
 #include "gui/scene/LuPainter.h"
 #include "gui/scene/LuRegion.h"
 #include "gui/scene/LuSceneListener.h"
@@ -46,7 +48,7 @@ private:
     LuGraphicsScene* m_scene = nullptr;
 };
 
-// Records focus events instead of running handlers.
+// Records focus events as the scene's handler sees them.
 struct FocusRecord {
     const LuClassRecord* type;
     LuGraphicsItem* target;
@@ -54,10 +56,10 @@ struct FocusRecord {
 };
 std::vector<FocusRecord> s_focusEvents;
 
-void recordFocusEvents(LuGraphicsScene*, LuSceneEvent* event)
+void recordFocusEvents(LuGraphicsScene*, LuEvent* event)
 {
     if (auto* focus = objectCast<LuFocusEvent>(event))
-        s_focusEvents.push_back({event->eventType(), event->targetItem(), focus->reason});
+        s_focusEvents.push_back({event->eventType(), focus->targetItem(), focus->reason});
 }
 
 LuGraphicsRectItem* rectItem(LuGraphicsScene* scene, LuGraphicsItem* parent, const LuRectF& geometry,
@@ -76,11 +78,13 @@ protected:
         scene->setFlag(LuGraphicsScene::OwnsItems);
         view.setScene(scene.get());
         s_focusEvents.clear();
-        LuGraphicsScene::setEventDelivery(recordFocusEvents);
+        auto* handler = new LuSceneEventHandler();
+        handler->addEventCallback(LuFocusInEvent::staticClassRecord(), recordFocusEvents);
+        handler->addEventCallback(LuFocusOutEvent::staticClassRecord(), recordFocusEvents);
+        scene->setEventHandler(handler);
     }
     void TearDown() override
     {
-        LuGraphicsScene::setEventDelivery(nullptr);
         scene.reset();
     }
 
@@ -170,7 +174,7 @@ TEST_F(LuGraphicsSceneTest, LaterItemOfEqualZIsHitFirstAndPaintedLast)
     scene->setFlag(LuGraphicsScene::ItemsAtPointCacheValid, false);
     EXPECT_EQ(scene->itemsAtPoint(LuPoint(14, 14)), (std::vector<LuGraphicsItem*>{child, first, second}));
     EXPECT_EQ(render()->pixel(15, 15), kRed);
-    EXPECT_EQ(scene->topLevelItems(0), (std::vector<LuGraphicsItem*>{second, first}));
+    EXPECT_EQ(scene->topLevelItems(LuGraphicsSceneIndex::Ascending), (std::vector<LuGraphicsItem*>{second, first}));
 }
 
 TEST_F(LuGraphicsSceneTest, ItemsAtPointAreCachedUntilTheCacheIsCleared)
@@ -281,11 +285,29 @@ TEST_F(LuGraphicsSceneTest, FocusProxyTakesTheFocus)
     EXPECT_TRUE(outer->hasFocus());
 }
 
+TEST_F(LuGraphicsSceneTest, AnItemThatBecomesFocusableInTheSceneStartsAnEmptyChain)
+{
+    // Widgets turn focusable after they joined the scene.
+    LuGraphicsItem* plain = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
+    LuGraphicsItem* late = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
+    EXPECT_EQ(scene->roleItem(LuGraphicsScene::TabFocusFirstRole), nullptr);
+    late->setFlag(LuGraphicsItem::ItemIsFocusable);
+    EXPECT_EQ(scene->roleItem(LuGraphicsScene::TabFocusFirstRole), late);
+    plain->setFlag(LuGraphicsItem::ItemIsFocusable);
+    EXPECT_EQ(scene->roleItem(LuGraphicsScene::TabFocusFirstRole), late) << "the start stays";
+
+    late->setFocusPolicy(LuGraphicsItem::TabFocus);
+    EXPECT_TRUE(scene->focusNextPrevChild(true));
+    EXPECT_EQ(scene->focusItem(), late);
+
+    LuGraphicsItem* outside = new LuGraphicsRectItem();
+    outside->setFlag(LuGraphicsItem::ItemIsFocusable);  // no scene: nothing to join
+    delete outside;
+}
+
 TEST_F(LuGraphicsSceneTest, TabStartsAtTheChainStart)
 {
     // The chain starts at the first item that was focusable when it joined.
-    LuGraphicsItem* late = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
-    late->setFlag(LuGraphicsItem::ItemIsFocusable);
     LuGraphicsItem* first = new LuGraphicsRectItem();
     first->setFlag(LuGraphicsItem::ItemIsFocusable);
     scene->addItem(first);
@@ -641,6 +663,56 @@ TEST_F(LuGraphicsSceneTest, ItemMovingToAnotherSceneLeavesThisOne)
     EXPECT_EQ(scene->mouseGrabberItem(), nullptr);
     EXPECT_EQ(other.topLevelItems(), std::vector<LuGraphicsItem*>{item});
     delete item;
+}
+
+TEST_F(LuGraphicsSceneTest, ASceneThatDoesNotOwnItsItemsLeavesTheirTreesWhole)
+{
+    LuGraphicsScene* borrowing = new LuGraphicsScene();
+    LuGraphicsItem* top = new LuGraphicsRectItem();
+    LuGraphicsItem* child = new LuGraphicsRectItem(top);
+    LuGraphicsItem* grandchild = new LuGraphicsRectItem(child);
+    borrowing->addItem(top);
+    ASSERT_EQ(grandchild->scene(), borrowing);
+    delete borrowing;
+    EXPECT_EQ(top->scene(), nullptr);
+    EXPECT_EQ(child->scene(), nullptr);
+    EXPECT_EQ(grandchild->scene(), nullptr);
+    EXPECT_EQ(child->parentItem(), top);
+    EXPECT_EQ(grandchild->parentItem(), child);
+    delete top;
+}
+
+TEST_F(LuGraphicsSceneTest, AChildDetachedToTopLevelLandsOnTop)
+{
+    LuGraphicsItem* a = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
+    LuGraphicsItem* b = rectItem(scene.get(), nullptr, LuRectF(0, 0, 10, 10));
+    LuGraphicsItem* child = rectItem(scene.get(), a, LuRectF(0, 0, 10, 10));
+    child->setParentItem(nullptr);
+    EXPECT_EQ(scene->topLevelItems(LuGraphicsSceneIndex::Descending), (std::vector<LuGraphicsItem*>{child, b, a}));
+    EXPECT_EQ(scene->itemsAtPoint(LuPoint(5, 5)).front(), child);
+}
+
+TEST_F(LuGraphicsSceneTest, TabEndsOnAChainThatCyclesAwayFromItsStart)
+{
+    // start -> a -> b -> a -> ...: the walk never meets the start or where it began again.
+    RingItem* start = new RingItem();
+    RingItem* a = new RingItem();
+    RingItem* b = new RingItem();
+    for (RingItem* item : {start, a, b}) {
+        item->setFlag(LuGraphicsItem::ItemIsFocusable);
+        scene->addItem(item);
+    }
+    start->next = a;
+    a->next = b;
+    b->next = a;
+    start->previous = b;
+    a->previous = b;
+    b->previous = a;
+    ASSERT_EQ(scene->roleItem(LuGraphicsScene::TabFocusFirstRole), start);
+    // No item has the tab focus policy, so nothing can take the focus.
+    EXPECT_FALSE(scene->focusNextPrevChild(true));
+    EXPECT_FALSE(scene->focusNextPrevChild(false));
+    EXPECT_EQ(scene->focusItem(), nullptr);
 }
 
 } // namespace

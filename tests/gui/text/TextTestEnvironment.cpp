@@ -1,0 +1,7 @@
+#include "tests/support/GdiplusTestEnvironment.h"
+
+namespace {
+
+const auto* s_environment = ::testing::AddGlobalTestEnvironment(new GdiplusTestEnvironment);
+
+} // namespace
