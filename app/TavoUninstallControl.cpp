@@ -1,5 +1,6 @@
 #include "app/TavoUninstallControl.h"
 
+#include "app/TavoLongPath.h"
 #include "app/TavoSystem.h"
 #include "app/TavoUninstallCore.h"
 #include "app/TavoUninstallUI.h"
@@ -88,8 +89,10 @@ void TavoUninstallControl::onCleanFinished()
 {
     m_core->removeRegistryEntries();
     m_core->removeShortcuts();
-    // A file in use or read-only keeps the folder: the window must not claim a success.
-    m_ui->postFinished(PathFileExistsW(m_core->path().c_str()) != FALSE);
+    // A file in use or read-only keeps the folder: the window must not claim a success. The
+    // long form also sees a folder whose path is past the plain limit.
+    const std::wstring folder = TavoLongPath::toLong(m_core->path());
+    m_ui->postFinished(GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES);
 }
 
 void TavoUninstallControl::onCleanEnded()
