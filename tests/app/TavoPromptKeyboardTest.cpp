@@ -128,15 +128,21 @@ TEST_F(TavoPromptKeyboardTest, SpacePressesTheFocusedButton)
     EXPECT_FALSE(IsWindowVisible(hwnd)) << "the prompt hides for the check";
 }
 
-TEST_F(TavoPromptKeyboardTest, SpaceOnTheFocusedCancelClosesThePrompt)
+// Enter is the window's OK key, but a button the user moved the focus to is the one meant:
+// Enter on a focused Cancel must not uninstall.
+class TavoPromptFocusedCancelTest : public TavoPromptKeyboardTest, public ::testing::WithParamInterface<UINT> {};
+
+TEST_P(TavoPromptFocusedCancelTest, AKeyOnTheFocusedCancelClosesThePrompt)
 {
     pressKey(VK_TAB, false);
     pressKey(VK_TAB, false);
     ASSERT_EQ(prompt->graphicsScene()->focusItem(), cancel);
-    pressKey(VK_SPACE, false);
+    pressKey(GetParam(), false);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(listener.confirms, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(SpaceAndEnter, TavoPromptFocusedCancelTest, ::testing::Values(UINT(VK_SPACE), UINT(VK_RETURN)));
 
 TEST_F(TavoPromptKeyboardTest, AWindowThatMapsSpaceClicksItsButtonOnce)
 {
