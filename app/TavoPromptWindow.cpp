@@ -154,6 +154,11 @@ TavoPromptWindow::TavoPromptWindow() : LuFrameWindow(nullptr)
     // Keys: Enter is OK (Retry on the running page), Escape is Cancel.
     addShortcut(VK_RETURN, m_okButton);
     addShortcut(VK_ESCAPE, cancelButton);
+    // Tab and Shift+Tab move between the three buttons; Space presses the focused one.
+    for (LuPushButton* button : {closeButton, cancelButton, m_okButton}) {
+        if (button)
+            button->setFocusPolicy(uint8_t(TabFocus | ClickFocus));
+    }
     if (popupLayer())
         popupLayer()->setAccessibleName(title());
 

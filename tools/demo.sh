@@ -218,7 +218,7 @@ sandbox install "$folder" >/dev/null
 # Enough files for the progress window to be seen working, and no read-only file this time:
 # the run ends as a full success.
 mkdir -p "$unix_folder/Velora/data"
-(cd "$unix_folder/Velora/data" && seq 1 4000 | sed 's/$/.dat/' | xargs touch)
+(cd "$unix_folder/Velora/data" && seq 1 1500 | sed 's/$/.dat/' | xargs touch)
 run attrib -r "$folder\\read only.dat" >/dev/null
 sandbox start "$folder\\velcast.exe" | tee "$shots/demo-velcast.txt"
 velcast=$(sed -n 's/.* as pid \([0-9]*\).*/\1/p' "$shots/demo-velcast.txt")

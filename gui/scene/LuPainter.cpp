@@ -155,11 +155,40 @@ bool onlyMoves(GpGraphics* g, double* dx, double* dy)
     return ok && m[0] == 1.0f && m[1] == 0.0f && m[2] == 0.0f && m[3] == 1.0f;
 }
 
+// One axis of a part: target span [t0, t1) and the source span [s0, s1) drawn into it.
+struct Span {
+    double t0, t1, s0, s1;
+};
+
+// The span of a picture's axis that covers [from, to), cut only where a whole source pixel meets
+// a whole target pixel (every q source pixels, drawn into p target pixels), so that the part
+// lands pixel for pixel as in the whole: Wine decides the pixels at a picture's edges from its
+// rectangles, and a cut between pixels shifts them. A scaled axis keeps two target pixels and
+// a step more on each side for the sampling at the cut. Whole when the lengths are not whole.
+Span cutAxis(double tStart, double tLength, double sStart, double sLength, double from, double to)
+{
+    const Span whole = {tStart, tStart + tLength, sStart, sStart + sLength};
+    const long long tl = (long long)tLength, sl = (long long)sLength;
+    if (tl != tLength || sl != sLength || tl <= 0 || sl <= 0)
+        return whole;
+    long long steps = tl, rest = sl;
+    while (rest) {
+        const long long r = steps % rest;
+        steps = rest;
+        rest = r;
+    }
+    const long long q = sl / steps, p = tl / steps;
+    const bool scaled = tl != sl;
+    const double margin = scaled ? 2.0 : 0.0;
+    const long long extra = scaled ? 1 : 0;
+    const long long k0 = std::max(0LL, (long long)std::floor((from - margin - tStart) / double(p)) - extra);
+    const long long k1 = std::min(steps, (long long)std::ceil((to + margin - tStart) / double(p)) + extra);
+    return {tStart + double(k0 * p), tStart + double(k1 * p), sStart + double(k0 * q), sStart + double(k1 * q)};
+}
+
 // Narrows the part to what the clip can show: GDI+ (Wine's at least) transforms and samples
-// the whole picture even where the clip hides it. Only for a picture drawn at its own size by
-// whole pixels, where the part lands pixel for pixel as in the whole. A scaled picture stays
-// whole: Wine decides its edge pixels from the rectangles, so a cut one differs at its edges.
-// False when the clip shows nothing of it.
+// the whole picture even where the clip hides it. Only for whole-pixel rectangles moved by whole
+// pixels; false when the clip shows nothing of it.
 bool narrowToClip(GpGraphics* g, ImagePart* part)
 {
     const LuRectF& t = part->t;
@@ -175,19 +204,15 @@ bool narrowToClip(GpGraphics* g, ImagePart* part)
     const double bottom = std::min(double(clip.Y) + clip.Height, t.y + t.height);
     if (right <= left || bottom <= top)
         return false;
-
-    const double scaleX = t.width / s.width;
-    const double scaleY = t.height / s.height;
-    if (scaleX != 1.0 || scaleY != 1.0 || dx != std::floor(dx) || dy != std::floor(dy))
+    if (dx != std::floor(dx) || dy != std::floor(dy) || t.x != std::floor(t.x) || t.y != std::floor(t.y)
+        || s.x != std::floor(s.x) || s.y != std::floor(s.y))
         return true;
-    const double x0 = std::max(t.x, std::floor(left + dx) - dx);
-    const double y0 = std::max(t.y, std::floor(top + dy) - dy);
-    const double x1 = std::min(t.x + t.width, std::ceil(right + dx) - dx);
-    const double y1 = std::min(t.y + t.height, std::ceil(bottom + dy) - dy);
-    if (x0 <= t.x && y0 <= t.y && x1 >= t.x + t.width && y1 >= t.y + t.height)
-        return true;
-    part->s = LuRectF(s.x + (x0 - t.x) / scaleX, s.y + (y0 - t.y) / scaleY, (x1 - x0) / scaleX, (y1 - y0) / scaleY);
-    part->t = LuRectF(x0, y0, x1 - x0, y1 - y0);
+    const Span x = cutAxis(t.x, t.width, s.x, s.width, left, right);
+    const Span y = cutAxis(t.y, t.height, s.y, s.height, top, bottom);
+    if (x.t1 <= x.t0 || y.t1 <= y.t0)
+        return false;
+    part->t = LuRectF(x.t0, y.t0, x.t1 - x.t0, y.t1 - y.t0);
+    part->s = LuRectF(x.s0, y.s0, x.s1 - x.s0, y.s1 - y.s0);
     return true;
 }
 

@@ -447,6 +447,11 @@ void LuFrameWindow::onKeyUp(LuGraphicsView* view, LuEvent* event)
     LuGraphicsItem* focus = frame->m_scene ? frame->m_scene->focusItem() : nullptr;
     if (!key->altHeld() && focus && focus->inherits(text(L"LuSimpleEdit")))
         return;
+    // Enter presses the button the user moved the focus to, as in any dialog, not the
+    // window's default one.
+    if (key->virtualKey == VK_RETURN && !key->altHeld() && focus && focus != item
+        && focus->inherits(text(L"LuPushButton")) && focus->hasState(Enabled) && focus->isVisible())
+        item = focus;
     if (!item->hasState(Enabled))
         return;
     LuMouseClickedEvent clicked;
