@@ -62,6 +62,8 @@ bool ScreenChannel::press(int button) { return request(L"down " + std::to_wstrin
 
 bool ScreenChannel::release(int button) { return request(L"up " + std::to_wstring(button)); }
 
+bool ScreenChannel::key(const std::wstring& keys) { return request(L"key " + keys); }
+
 bool ScreenChannel::screenshot(const std::wstring& name, std::wstring* path)
 {
     if (!request(L"shot " + name))

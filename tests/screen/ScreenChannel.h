@@ -16,6 +16,8 @@ public:
     bool move(int x, int y);
     bool press(int button = 1);
     bool release(int button = 1);
+    // xdotool presses the key combination, such as Tab or shift+Tab, in the focused window.
+    bool key(const std::wstring& keys);
     // Writes <build>/screenshots/<name>.png and answers its Windows path.
     bool screenshot(const std::wstring& name, std::wstring* path);
     // count screenshots as fast as the X server gives them: <name>-1.png ... <name>-<count>.png.

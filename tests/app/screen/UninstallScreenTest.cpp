@@ -206,6 +206,24 @@ protected:
         pumpFor(150);
     }
 
+    // Brings the window to the front and waits until it is the active one, so that the first key
+    // is not spent on activating it. Without a window manager the X keyboard focus stays with the
+    // window under the pointer, so the pointer rests on the window's middle, clear of its buttons.
+    void activate(HWND hwnd)
+    {
+        SetForegroundWindow(hwnd);
+        EXPECT_TRUE(pumpUntil([&] { return GetForegroundWindow() == hwnd; }, 3000)) << "the window is active";
+        const RECT rc = rectOf(hwnd);
+        ASSERT_TRUE(channel.move((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2)) << channel.lastError();
+        pumpFor(150);
+    }
+
+    void pressKey(const std::wstring& keys)
+    {
+        ASSERT_TRUE(channel.key(keys)) << channel.lastError();
+        pumpFor(150);
+    }
+
     Screenshot shot(const std::wstring& name)
     {
         // The pointer stays off the windows, so that no hover picture changes what is compared.
@@ -356,6 +374,64 @@ TEST_F(UninstallScreen, ConfirmRetryProgressAndFinish)
     for (const auto& file : VeloraSandbox::shortcutPaths())
         EXPECT_FALSE(exists(file));
     removeTree(L"z:\\scr-main");
+}
+
+// A user without a mouse: Escape on the prompt cancels; Tab to OK and Enter uninstall, and Enter
+// closes the finished progress window. Tab goes close, Cancel, OK, so a Tab too few would leave
+// Enter on Cancel and nothing would be removed.
+TEST_F(UninstallScreen, KeysAloneCancelOrUninstall)
+{
+    {
+        SCOPED_TRACE("escape");
+        const std::wstring folder = installAll(L"scr-keys-escape\\Velora");
+        HANDLE process = start(folder + L"\\uninstall.exe", L"");
+        HWND prompt = waitForWindow(kPromptTitle, 356, 216);
+        ASSERT_NE(prompt, nullptr);
+        activate(prompt);
+        pressKey(L"Escape");
+        EXPECT_EQ(exitCodeAfter(process, 10000), 0u);
+        expectProductInPlace(folder);
+        removeProductTraces();
+        removeTree(L"z:\\scr-keys-escape");
+    }
+
+    SCOPED_TRACE("tab and enter");
+    const std::wstring folder = installAll(L"scr-keys\\Velora");
+    SetFileAttributesW((folder + L"\\read only.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
+    LogMark log;
+    HANDLE first = start(folder + L"\\uninstall.exe", L"");
+    HWND prompt = waitForWindow(kPromptTitle, 356, 216);
+    ASSERT_NE(prompt, nullptr);
+    const RECT promptRect = rectOf(prompt);
+    const Screenshot before = shot(L"keys-1-prompt");
+    activate(prompt);
+    for (int i = 0; i < 3; ++i)
+        pressKey(L"Tab");
+    const Screenshot focused = shot(L"keys-2-ok-focused");
+    EXPECT_GT(differing(before, focused, promptRect, kOkX - 45, kOkY - 15, 90, 30), 20) << "OK shows the focus";
+    activate(prompt);
+    pressKey(L"Return");
+    EXPECT_EQ(exitCodeAfter(first, 15000), 0u) << "the prompt closes and its process ends";
+
+    HWND progress = waitForWindow(kProgressTitle, 538, 342);
+    ASSERT_NE(progress, nullptr);
+    HANDLE staged = openUninstallerBelow(stagingFolder());
+    ASSERT_NE(staged, nullptr);
+    m_started.push_back(staged);
+    ASSERT_TRUE(pumpUntil([&] { return log.has(L"Clean finish, stop timer."); }, 60000));
+    pumpFor(300);
+    shot(L"keys-3-finished");
+    activate(progress);
+    pressKey(L"Return");
+    EXPECT_EQ(exitCodeAfter(staged, 10000), 0u) << "Enter closes the finished window";
+
+    EXPECT_FALSE(exists(folder));
+    EXPECT_FALSE(valueExists(VeloraSandbox::RunKey, L"Velora"));
+    EXPECT_FALSE(keyExists(VeloraSandbox::ProductKey));
+    EXPECT_FALSE(keyExists(VeloraSandbox::UninstallKey));
+    for (const auto& file : VeloraSandbox::shortcutPaths())
+        EXPECT_FALSE(exists(file));
+    removeTree(L"z:\\scr-keys");
 }
 
 // The two runs that must not end as a success: a file the cleaner cannot delete, and a drive
