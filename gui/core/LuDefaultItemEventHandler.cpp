@@ -5,57 +5,47 @@
 
 LU_DEFINE_CLASS(LuDefaultItemEventHandler, LuItemEventHandler, "DIEH")
 
-namespace {
-
-template<class E>
-bool isType(const LuEvent* event)
-{
-    return event->eventType() == E::staticClassRecord();
-}
-
-} // namespace
-
 void LuDefaultItemEventHandler::handleEvent(LuEvent* event)
 {
     if (!event || event->isAccepted())
         return;
     const LuClassRecord* type = event->eventType();
     if (type->inheritsFrom(LuMouseEvent::staticClassRecord())) {
-        if (isType<LuMouseDownEvent>(event))
+        if (event->isExactly<LuMouseDownEvent>())
             mouseDownEvent(static_cast<LuMouseDownEvent*>(event));
-        else if (isType<LuMouseUpEvent>(event))
+        else if (event->isExactly<LuMouseUpEvent>())
             mouseUpEvent(static_cast<LuMouseUpEvent*>(event));
-        else if (isType<LuMouseWheelEvent>(event))
+        else if (event->isExactly<LuMouseWheelEvent>())
             wheelEvent(static_cast<LuMouseWheelEvent*>(event));
-        else if (isType<LuMouseMoveEvent>(event))
+        else if (event->isExactly<LuMouseMoveEvent>())
             mouseMoveEvent(static_cast<LuMouseMoveEvent*>(event));
-        else if (isType<LuMouseDbClickEvent>(event))
+        else if (event->isExactly<LuMouseDbClickEvent>())
             mouseDoubleClickEvent(static_cast<LuMouseDbClickEvent*>(event));
-        else if (isType<LuMouseClickedEvent>(event))
+        else if (event->isExactly<LuMouseClickedEvent>())
             mouseClickedEvent(static_cast<LuMouseClickedEvent*>(event));
     } else if (type->inheritsFrom(LuKeyEvent::staticClassRecord())) {
-        if (isType<LuKeyDownEvent>(event))
+        if (event->isExactly<LuKeyDownEvent>())
             keyDownEvent(static_cast<LuKeyDownEvent*>(event));
-        else if (isType<LuKeyUpEvent>(event))
+        else if (event->isExactly<LuKeyUpEvent>())
             keyUpEvent(static_cast<LuKeyUpEvent*>(event));
-    } else if (isType<LuCharEvent>(event)) {
+    } else if (event->isExactly<LuCharEvent>()) {
         charEvent(static_cast<LuCharEvent*>(event));
     } else if (type->inheritsFrom(LuHoverEvent::staticClassRecord())) {
-        if (isType<LuHoverEnterEvent>(event))
+        if (event->isExactly<LuHoverEnterEvent>())
             hoverEnterEvent(static_cast<LuHoverEnterEvent*>(event));
-        else if (isType<LuHoverLeaveEvent>(event))
+        else if (event->isExactly<LuHoverLeaveEvent>())
             hoverLeaveEvent(static_cast<LuHoverLeaveEvent*>(event));
     } else if (type->inheritsFrom(LuFocusEvent::staticClassRecord())) {
-        if (isType<LuFocusInEvent>(event))
+        if (event->isExactly<LuFocusInEvent>())
             focusInEvent(static_cast<LuFocusInEvent*>(event));
-        else if (isType<LuFocusOutEvent>(event))
+        else if (event->isExactly<LuFocusOutEvent>())
             focusOutEvent(static_cast<LuFocusOutEvent*>(event));
     } else if (type->inheritsFrom(LuSceneDragEvent::staticClassRecord())) {
-        if (isType<LuDragStartEvent>(event))
+        if (event->isExactly<LuDragStartEvent>())
             dragStartEvent(static_cast<LuDragStartEvent*>(event));
-        else if (isType<LuDragMoveEvent>(event))
+        else if (event->isExactly<LuDragMoveEvent>())
             dragMoveEvent(static_cast<LuDragMoveEvent*>(event));
-        else if (isType<LuDragEndEvent>(event))
+        else if (event->isExactly<LuDragEndEvent>())
             dragEndEvent(static_cast<LuDragEndEvent*>(event));
     }
 }

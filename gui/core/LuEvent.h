@@ -26,6 +26,9 @@ public:
 
     // The same record as classRecord(), for every event class.
     virtual const LuClassRecord* eventType() const;
+    // Of exactly class E, not of a subclass: what the default handlers dispatch on.
+    template<class E>
+    bool isExactly() const { return eventType() == E::staticClassRecord(); }
 
     bool isAccepted() const { return (flags & Accepted) != 0; }
     void accept() { flags |= Accepted; }

@@ -7,47 +7,37 @@
 
 LU_DEFINE_CLASS(LuDefaultSceneEventHandler, LuSceneEventHandler, "DSEH")
 
-namespace {
-
-template<class E>
-bool isType(const LuEvent* event)
-{
-    return event->eventType() == E::staticClassRecord();
-}
-
-} // namespace
-
 void LuDefaultSceneEventHandler::handleEvent(LuEvent* event)
 {
     if (!event || event->isAccepted())
         return;
     const LuClassRecord* type = event->eventType();
     if (type->inheritsFrom(LuMouseEvent::staticClassRecord())) {
-        if (isType<LuMouseDownEvent>(event))
+        if (event->isExactly<LuMouseDownEvent>())
             mouseDownEvent(static_cast<LuMouseDownEvent*>(event));
-        else if (isType<LuMouseUpEvent>(event))
+        else if (event->isExactly<LuMouseUpEvent>())
             mouseUpEvent(static_cast<LuMouseUpEvent*>(event));
-        else if (isType<LuMouseWheelEvent>(event))
+        else if (event->isExactly<LuMouseWheelEvent>())
             wheelEvent(static_cast<LuMouseWheelEvent*>(event));
-        else if (isType<LuMouseMoveEvent>(event))
+        else if (event->isExactly<LuMouseMoveEvent>())
             mouseMoveEvent(static_cast<LuMouseMoveEvent*>(event));
     } else if (type->inheritsFrom(LuKeyEvent::staticClassRecord())) {
-        if (isType<LuKeyDownEvent>(event))
+        if (event->isExactly<LuKeyDownEvent>())
             keyDownEvent(static_cast<LuKeyDownEvent*>(event));
-        else if (isType<LuKeyUpEvent>(event))
+        else if (event->isExactly<LuKeyUpEvent>())
             keyUpEvent(static_cast<LuKeyUpEvent*>(event));
-    } else if (isType<LuCharEvent>(event)) {
+    } else if (event->isExactly<LuCharEvent>()) {
         charEvent(static_cast<LuCharEvent*>(event));
     } else if (type->inheritsFrom(LuHoverEvent::staticClassRecord())) {
-        if (isType<LuHoverEnterEvent>(event))
+        if (event->isExactly<LuHoverEnterEvent>())
             hoverEnterEvent(static_cast<LuHoverEnterEvent*>(event));
-        else if (isType<LuHoverGainEvent>(event))
+        else if (event->isExactly<LuHoverGainEvent>())
             hoverGainEvent(static_cast<LuHoverGainEvent*>(event));
-        else if (isType<LuHoverLeaveEvent>(event))
+        else if (event->isExactly<LuHoverLeaveEvent>())
             hoverLeaveEvent(static_cast<LuHoverLeaveEvent*>(event));
-    } else if (isType<LuEventAcceptedEvent>(event)) {
+    } else if (event->isExactly<LuEventAcceptedEvent>()) {
         eventAcceptedEvent(static_cast<LuEventAcceptedEvent*>(event));
-    } else if (isType<LuResizeEvent>(event)) {
+    } else if (event->isExactly<LuResizeEvent>()) {
         resizeEvent(static_cast<LuResizeEvent*>(event));
     }
 }
@@ -92,12 +82,12 @@ void LuDefaultSceneEventHandler::eventAcceptedEvent(LuEventAcceptedEvent* event)
     LuSceneEvent* accepted = event->acceptedEvent;
     if (!accepted)
         return;
-    if (isType<LuMouseDownEvent>(accepted)) {
+    if (accepted->isExactly<LuMouseDownEvent>()) {
         if (LuGraphicsScene* owner = scene())
             owner->setRoleItem(LuGraphicsScene::PressedItemRole, accepted->acceptorItem());
         return;
     }
-    if (!isType<LuMouseUpEvent>(accepted))
+    if (!accepted->isExactly<LuMouseUpEvent>())
         event->accept();
 }
 

@@ -12,12 +12,6 @@ LU_DEFINE_CLASS(LuDefaultViewEventHandler, LuViewEventHandler, "DVEH")
 
 namespace {
 
-template<class E>
-bool isType(const LuEvent* event)
-{
-    return event->eventType() == E::staticClassRecord();
-}
-
 bool acceptsHover(const LuGraphicsItem* item)
 {
     return item && item->testFlag(LuGraphicsItem::ItemAcceptsHoverEvents);
@@ -77,33 +71,33 @@ void LuDefaultViewEventHandler::handleEvent(LuEvent* event)
         m_underMouse.clear();
         if (LuGraphicsScene* scene = sceneOf(view()))
             scene->setFlag(LuGraphicsScene::ItemsAtPointCacheValid, false);
-        if (isType<LuMouseDownEvent>(event))
+        if (event->isExactly<LuMouseDownEvent>())
             mouseDownEvent(static_cast<LuMouseDownEvent*>(event));
-        else if (isType<LuMouseUpEvent>(event))
+        else if (event->isExactly<LuMouseUpEvent>())
             mouseUpEvent(static_cast<LuMouseUpEvent*>(event));
-        else if (isType<LuMouseWheelEvent>(event))
+        else if (event->isExactly<LuMouseWheelEvent>())
             wheelEvent(static_cast<LuMouseWheelEvent*>(event));
-        else if (isType<LuMouseMoveEvent>(event))
+        else if (event->isExactly<LuMouseMoveEvent>())
             mouseMoveEvent(static_cast<LuMouseMoveEvent*>(event));
     } else if (type->inheritsFrom(LuKeyEvent::staticClassRecord())) {
-        if (isType<LuKeyDownEvent>(event))
+        if (event->isExactly<LuKeyDownEvent>())
             keyDownEvent(static_cast<LuKeyDownEvent*>(event));
-        else if (isType<LuKeyUpEvent>(event))
+        else if (event->isExactly<LuKeyUpEvent>())
             keyUpEvent(static_cast<LuKeyUpEvent*>(event));
-    } else if (isType<LuCharEvent>(event)) {
+    } else if (event->isExactly<LuCharEvent>()) {
         charEvent(static_cast<LuCharEvent*>(event));
     } else if (type->inheritsFrom(LuHoverEvent::staticClassRecord())) {
-        if (isType<LuHoverEnterEvent>(event))
+        if (event->isExactly<LuHoverEnterEvent>())
             hoverEnterEvent(static_cast<LuHoverEnterEvent*>(event));
-        else if (isType<LuHoverGainEvent>(event))
+        else if (event->isExactly<LuHoverGainEvent>())
             hoverGainEvent(static_cast<LuHoverGainEvent*>(event));
-        else if (isType<LuHoverLeaveEvent>(event))
+        else if (event->isExactly<LuHoverLeaveEvent>())
             hoverLeaveEvent(static_cast<LuHoverLeaveEvent*>(event));
-    } else if (isType<LuResizeEvent>(event)) {
+    } else if (event->isExactly<LuResizeEvent>()) {
         resizeEvent(static_cast<LuResizeEvent*>(event));
-    } else if (isType<LuPaintEvent>(event)) {
+    } else if (event->isExactly<LuPaintEvent>()) {
         paintEvent(static_cast<LuPaintEvent*>(event));
-    } else if (isType<LuUpdateHoverEvent>(event)) {
+    } else if (event->isExactly<LuUpdateHoverEvent>()) {
         updateHoverEvent(static_cast<LuUpdateHoverEvent*>(event));
     }
 }
