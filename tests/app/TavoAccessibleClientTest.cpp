@@ -6,41 +6,16 @@
 #include "gui/scene/LuGraphicsSimpleTextItem.h"
 #include "gui/widgets/LuProgressBar.h"
 #include "gui/widgets/LuPushButton.h"
+#include "tests/accessible-client/AccessibleClientRun.h"
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
-// The uninstaller's windows read and operated from another process: the framework's
-// accessibility client (window_tests.exe in client mode) walks the window, presses its
-// "确定" through accDoDefaultAction and reports the events of what the test changes next.
+// The uninstaller's windows read and operated from another process: the tests' screen reader
+// walks the window, presses its "确定" through accDoDefaultAction and reports the events of
+// what the test changes next.
 namespace {
-
-std::wstring clientProgram()
-{
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self);
-    path = path.substr(0, path.find_last_of(L"\\/"));
-    path = path.substr(0, path.find_last_of(L"\\/"));
-    return path + L"\\gui\\window\\window_tests.exe";
-}
-
-std::wstring eventName(DWORD pid, const wchar_t* what)
-{
-    return L"Local\\LuAccessibleClient-" + std::to_wstring(pid) + L"-" + what;
-}
-
-bool pumpUntilSignalled(HANDLE handle, DWORD bound)
-{
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < bound) {
-        if (MsgWaitForMultipleObjects(1, &handle, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0)
-            return true;
-        drainWindowMessages();
-    }
-    return false;
-}
 
 std::string utf8(const wchar_t* s)
 {
@@ -54,66 +29,22 @@ std::string utf8(const wchar_t* s)
 // Runs the client against the window; change() runs once the client has walked it.
 std::string runClient(HWND hwnd, const std::function<void()>& change, const wchar_t* keptAs)
 {
-    const DWORD pid = GetCurrentProcessId();
-    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, eventName(pid, L"ready").c_str());
-    HANDLE changed = CreateEventW(nullptr, TRUE, FALSE, eventName(pid, L"changed").c_str());
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring out = std::wstring(temp) + L"tavo-accessible-client-" + std::to_wstring(pid) + L".txt";
-    DeleteFileW(out.c_str());
-    wchar_t handleText[32];
-    swprintf(handleText, 32, L"%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)));
-    SetEnvironmentVariableW(L"LU_ACCESSIBLE_CLIENT_WINDOW", handleText);
-    SetEnvironmentVariableW(L"LU_ACCESSIBLE_CLIENT_PARENT", std::to_wstring(pid).c_str());
-    SetEnvironmentVariableW(L"LU_ACCESSIBLE_CLIENT_OUT", out.c_str());
-    std::wstring commandLine = L"\"" + clientProgram()
-        + L"\" --gtest_filter=LuAccessibleClientProcess.DISABLED_Client --gtest_also_run_disabled_tests";
-    STARTUPINFOW startup = { sizeof(startup) };
-    PROCESS_INFORMATION process = {};
-    const bool started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                        &startup, &process);
-    SetEnvironmentVariableW(L"LU_ACCESSIBLE_CLIENT_WINDOW", nullptr);
-    std::string report;
-    if (started) {
-        if (pumpUntilSignalled(ready, 20000)) {
-            change();
-            drainWindowMessages();
-            Sleep(50);
-            drainWindowMessages();
-            SetEvent(changed);
-        }
-        if (!pumpUntilSignalled(process.hProcess, 20000))
-            TerminateProcess(process.hProcess, 1);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        if (FILE* file = _wfopen(out.c_str(), L"rb")) {
-            char buffer[4096];
-            size_t n = 0;
-            while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-                report.append(buffer, n);
-            std::fclose(file);
-        }
-        DeleteFileW(out.c_str());
+    AccessibleClientRun client;
+    AccessibleClientRun::Options options;
+    options.window = hwnd;
+    options.pressOk = true;
+    if (!client.start(options))
+        return "client not started\n";
+    if (client.waitUntilReady()) {
+        change();
+        drainWindowMessages();
+        Sleep(50);
+        drainWindowMessages();
     }
-    CloseHandle(ready);
-    CloseHandle(changed);
-    CreateDirectoryW(L"y:\\screenshots", nullptr);
-    if (FILE* kept = _wfopen((std::wstring(L"y:\\screenshots\\") + keptAs).c_str(), L"wb")) {
-        std::fwrite(report.data(), 1, report.size(), kept);
-        std::fclose(kept);
-    }
-    return report;
+    return client.finish(keptAs);
 }
 
-class TavoAccessibleClientTest : public TavoWindowTest {
-protected:
-    void SetUp() override
-    {
-        TavoWindowTest::SetUp();
-        if (GetFileAttributesW(clientProgram().c_str()) == INVALID_FILE_ATTRIBUTES)
-            GTEST_SKIP() << "the client program window_tests.exe is not built";
-    }
-};
+class TavoAccessibleClientTest : public TavoWindowTest {};
 
 TEST_F(TavoAccessibleClientTest, PromptReadOkPressedAndRunningPageHeard)
 {

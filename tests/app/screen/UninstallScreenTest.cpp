@@ -2,6 +2,7 @@
 // with the X pointer, reads the windows from screenshots and their native geometry, and checks
 // the log, files, registry entries and shortcuts. Run by tests/screen/screen-test.sh.
 #include "sandbox/VeloraSandbox.h"
+#include "tests/accessible-client/AccessibleClientRun.h"
 #include "tests/app/support/AppTestPaths.h"
 #include "tests/screen/ScreenChannel.h"
 #include "tests/screen/Screenshot.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cwctype>
+#include <string>
 
 using namespace AppTestPaths;
 
@@ -432,6 +434,139 @@ TEST_F(UninstallScreen, KeysAloneCancelOrUninstall)
     for (const auto& file : VeloraSandbox::shortcutPaths())
         EXPECT_FALSE(exists(file));
     removeTree(L"z:\\scr-keys");
+}
+
+std::string utf8(const std::wstring& s)
+{
+    if (s.empty())
+        return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+// Whether the report holds these parts in this order.
+::testing::AssertionResult inOrder(const std::string& report, const std::vector<std::string>& parts)
+{
+    size_t at = 0;
+    for (const std::string& part : parts) {
+        const size_t found = report.find(part, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "missing, or out of order: " << part << "\n--- report:\n" << report;
+        at = found + part.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Whether an event line of the report starts with the event's name and holds the object's text.
+bool heard(const std::string& report, const std::string& event, const std::string& object)
+{
+    const size_t events = report.find("events\n");
+    if (events == std::string::npos)
+        return false;
+    for (size_t line = events + 7; line < report.size();) {
+        const size_t end = std::min(report.find('\n', line), report.size());
+        const std::string text = report.substr(line, end - line);
+        if (text.rfind(event, 0) == 0 && text.find(object) != std::string::npos)
+            return true;
+        line = end + 1;
+    }
+    return false;
+}
+
+// A screen reader in its own process follows what the keys do on the real display, and its
+// default action on "确定" goes on exactly as a click does.
+TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
+{
+    {
+        SCOPED_TRACE("keys heard");
+        const std::wstring folder = installAll(L"scr-reader-keys\\Velora");
+        HANDLE process = start(folder + L"\\uninstall.exe", L"");
+        HWND prompt = waitForWindow(kPromptTitle, 356, 216);
+        ASSERT_NE(prompt, nullptr);
+        AccessibleClientRun reader;
+        AccessibleClientRun::Options options;
+        options.title = kPromptTitle;
+        ASSERT_TRUE(reader.start(options));
+        ASSERT_TRUE(reader.waitUntilReady());
+        activate(prompt);
+        // Close, Cancel, OK, back to Cancel; Enter then presses the focused Cancel.
+        for (const wchar_t* keys : {L"Tab", L"Tab", L"Tab", L"shift+Tab", L"Return"})
+            pressKey(keys);
+        EXPECT_EQ(exitCodeAfter(process, 10000), 0u);
+        expectProductInPlace(folder);
+        const std::string report = reader.finish(L"accessible-screen-prompt-keys.txt");
+        EXPECT_TRUE(inOrder(report, {"tree (AccessibleObjectFromWindow ok)\n", utf8(L"SORVEL \u5378\u8f7d | 10 | "),
+                                     utf8(L"  \u5173\u95ed | 43 | 0x100000 | "),
+                                     utf8(L"  \u53d6\u6d88 | 43 | 0x100000 | \u53d6\u6d88 | "),
+                                     utf8(L"  \u786e\u5b9a | 43 | 0x100000 | \u786e\u5b9a | "), "events\n"}));
+        EXPECT_TRUE(inOrder(report, {"events\n", utf8(L": \u5173\u95ed | 43 | 0x100004 |"),
+                                     utf8(L": \u53d6\u6d88 | 43 | 0x100004 |"),
+                                     utf8(L": \u786e\u5b9a | 43 | 0x100004 |"),
+                                     utf8(L": \u53d6\u6d88 | 43 | 0x100004 |")}));
+        EXPECT_EQ(report.find("NoNameWidget"), std::string::npos) << report;
+        removeProductTraces();
+        removeTree(L"z:\\scr-reader-keys");
+    }
+
+    SCOPED_TRACE("default action");
+    const std::wstring folder = installAll(L"scr-reader\\Velora");
+    SetFileAttributesW((folder + L"\\read only.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
+    // Enough files for the progress window to be read while it works.
+    CreateDirectoryW((folder + L"\\data").c_str(), nullptr);
+    for (int i = 0; i < 3000; ++i)
+        writeFile(folder + L"\\data\\" + std::to_wstring(i) + L".dat", "x");
+    LogMark log;
+    HANDLE first = start(folder + L"\\uninstall.exe", L"");
+    ASSERT_NE(waitForWindow(kPromptTitle, 356, 216), nullptr);
+    {
+        AccessibleClientRun reader;
+        AccessibleClientRun::Options options;
+        options.title = kPromptTitle;
+        options.pressOk = true;
+        ASSERT_TRUE(reader.start(options));
+        EXPECT_TRUE(reader.waitUntilReady());
+        EXPECT_EQ(exitCodeAfter(first, 15000), 0u) << "the prompt closes and its process ends";
+        const std::string report = reader.finish(L"accessible-screen-prompt-ok.txt");
+        EXPECT_NE(report.find("accDoDefaultAction on OK: S_OK\n"), std::string::npos) << report;
+    }
+
+    HWND progress = waitForWindow(kProgressTitle, 538, 342);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(log.has(L"-delete -path \"" + folder + L"\""));
+    HANDLE staged = openUninstallerBelow(stagingFolder());
+    ASSERT_NE(staged, nullptr);
+    m_started.push_back(staged);
+    AccessibleClientRun reader;
+    AccessibleClientRun::Options options;
+    options.window = progress;
+    options.timeoutMs = 90000;
+    ASSERT_TRUE(reader.start(options));
+    EXPECT_TRUE(reader.waitUntilReady());
+    const bool readWhileWorking = !log.has(L"Clean finish, stop timer.");
+    ASSERT_TRUE(pumpUntil([&] { return log.has(L"Clean finish, stop timer."); }, 60000));
+    pumpFor(300);
+    activate(progress);
+    pressKey(L"Escape");
+    EXPECT_EQ(exitCodeAfter(staged, 10000), 0u) << "Escape closes the finished window";
+    const std::string report = reader.finish(L"accessible-screen-progress.txt");
+    EXPECT_TRUE(inOrder(report, {"tree (AccessibleObjectFromWindow ok)\n", utf8(L"Sorvel \u5378\u8f7d | 10 | "),
+                                 utf8(L"\u5173\u95ed | 43 | "), "events\n"}));
+    EXPECT_TRUE(readWhileWorking) << "the reader walked the window while the cleaner worked";
+    EXPECT_TRUE(inOrder(report, {utf8(L"\u6b63\u5728\u5378\u8f7dVelora | 41 | "), "events\n"}));
+    // The finish heard: the new status text, and the sure button shown.
+    EXPECT_TRUE(inOrder(report, {"events\n", utf8(L": \u5df2\u6210\u529f\u5378\u8f7dVelora | 41 |")}));
+    EXPECT_TRUE(heard(report, "SHOW ", utf8(L": \u786e\u5b9a | 43 | 0x100000 |"))) << report;
+    EXPECT_EQ(report.find("NoNameWidget"), std::string::npos) << report;
+
+    EXPECT_FALSE(exists(folder));
+    EXPECT_FALSE(valueExists(VeloraSandbox::RunKey, L"Velora"));
+    EXPECT_FALSE(keyExists(VeloraSandbox::ProductKey));
+    EXPECT_FALSE(keyExists(VeloraSandbox::UninstallKey));
+    for (const auto& file : VeloraSandbox::shortcutPaths())
+        EXPECT_FALSE(exists(file));
+    removeTree(L"z:\\scr-reader");
 }
 
 // The two runs that must not end as a success: a file the cleaner cannot delete, and a drive

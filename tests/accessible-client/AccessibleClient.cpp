@@ -1,0 +1,314 @@
+// A screen reader's view of a window from another process, for the tests: finds the window,
+// walks its tree with AccessibleChildren, can press its "确定" through accDoDefaultAction, and
+// hears the window's process through an out-of-context event hook, reading each changed object
+// through AccessibleObjectFromEvent at the moment it hears of it, as a screen reader does.
+//
+//   accessible_client.exe --out FILE (--window HEX | --title TEXT) [--press-ok]
+//                         [--ready EVENT] [--stop EVENT] [--timeout MS]
+//
+// It listens until the stop event is set, the window is destroyed or the timeout passes, then
+// writes its report to FILE (UTF-8): the tree, the action's answer and one line per event.
+#include <windows.h>
+#include <oleacc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring& s)
+{
+    if (s.empty())
+        return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+VARIANT self()
+{
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = CHILDID_SELF;
+    return v;
+}
+
+template<class Function>
+Function oleacc(const char* name)
+{
+    static HMODULE library = LoadLibraryW(L"oleacc.dll");
+    return library ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+}
+
+using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+using FromEvent = HRESULT(WINAPI*)(HWND, DWORD, DWORD, IAccessible**, VARIANT*);
+using Children = HRESULT(WINAPI*)(IAccessible*, LONG, LONG, VARIANT*, LONG*);
+
+std::wstring text(IAccessible* object, HRESULT (STDMETHODCALLTYPE IAccessible::*getter)(VARIANT, BSTR*))
+{
+    BSTR value = nullptr;
+    const HRESULT hr = (object->*getter)(self(), &value);
+    if (hr == S_FALSE)
+        return L"<none>";
+    if (FAILED(hr))
+        return L"<failed>";
+    std::wstring s = value ? std::wstring(value, SysStringLen(value)) : std::wstring();
+    SysFreeString(value);
+    return s;
+}
+
+long number(IAccessible* object, HRESULT (STDMETHODCALLTYPE IAccessible::*getter)(VARIANT, VARIANT*))
+{
+    VARIANT v;
+    VariantInit(&v);
+    if (FAILED((object->*getter)(self(), &v)) || V_VT(&v) != VT_I4) {
+        VariantClear(&v);
+        return 0;
+    }
+    return long(V_I4(&v));
+}
+
+// name | role | state | value | left,top widthxheight
+std::string describe(IAccessible* object)
+{
+    LONG l = 0, t = 0, w = 0, h = 0;
+    object->accLocation(&l, &t, &w, &h, self());
+    char numbers[64];
+    std::snprintf(numbers, sizeof(numbers), " | %ld | 0x%lx | ", number(object, &IAccessible::get_accRole),
+                  number(object, &IAccessible::get_accState));
+    char location[64];
+    std::snprintf(location, sizeof(location), " | %ld,%ld %ldx%ld", long(l), long(t), long(w), long(h));
+    return utf8(text(object, &IAccessible::get_accName)) + numbers + utf8(text(object, &IAccessible::get_accValue))
+        + location;
+}
+
+IAccessible* accessibleOf(IDispatch* dispatch)
+{
+    IAccessible* object = nullptr;
+    if (dispatch)
+        dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&object));
+    return object;
+}
+
+// Appends the object and its descendants; keeps a reference to the first "确定" push button.
+void walk(IAccessible* object, int depth, std::string* out, IAccessible** ok)
+{
+    const std::string line = describe(object);
+    *out += std::string(size_t(depth) * 2, ' ') + line + "\n";
+    if (!*ok && line.rfind(utf8(L"\u786e\u5b9a") + " | 43 |", 0) == 0) {
+        object->AddRef();
+        *ok = object;
+    }
+    static const Children children = oleacc<Children>("AccessibleChildren");
+    LONG count = 0;
+    if (!children || FAILED(object->get_accChildCount(&count)) || count <= 0 || depth > 12)
+        return;
+    std::vector<VARIANT> found(static_cast<size_t>(count));
+    LONG obtained = 0;
+    if (FAILED(children(object, 0, count, found.data(), &obtained)))
+        return;
+    for (LONG i = 0; i < obtained; ++i) {
+        VARIANT& v = found[size_t(i)];
+        if (V_VT(&v) == VT_DISPATCH) {
+            if (IAccessible* child = accessibleOf(V_DISPATCH(&v))) {
+                walk(child, depth + 1, out, ok);
+                child->Release();
+            }
+        }
+        VariantClear(&v);
+    }
+}
+
+const char* eventLabel(DWORD event)
+{
+    switch (event) {
+    case EVENT_OBJECT_FOCUS: return "FOCUS";
+    case EVENT_OBJECT_NAMECHANGE: return "NAMECHANGE";
+    case EVENT_OBJECT_VALUECHANGE: return "VALUECHANGE";
+    case EVENT_OBJECT_STATECHANGE: return "STATECHANGE";
+    case EVENT_OBJECT_SHOW: return "SHOW";
+    case EVENT_OBJECT_HIDE: return "HIDE";
+    case EVENT_SYSTEM_DIALOGSTART: return "DIALOGSTART";
+    default: return nullptr;
+    }
+}
+
+HWND s_target = nullptr;
+// One line per event in the order heard. Reading an object can let the next event in before
+// the line is done, so each takes its place first.
+std::vector<std::string> s_events;
+
+void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG objectId, LONG childId, DWORD, DWORD)
+{
+    const char* label = eventLabel(event);
+    if (!label || hwnd != s_target)
+        return;
+    static const FromEvent fromEvent = oleacc<FromEvent>("AccessibleObjectFromEvent");
+    const size_t place = s_events.size();
+    s_events.emplace_back();
+    std::string line = std::string(label) + " " + std::to_string(objectId) + ": ";
+    IAccessible* object = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    if (fromEvent && SUCCEEDED(fromEvent(hwnd, DWORD(objectId), DWORD(childId), &object, &child)) && object) {
+        line += describe(object);
+        object->Release();
+    } else {
+        line += "<no object>";
+    }
+    VariantClear(&child);
+    s_events[place] = line + "\n";
+}
+
+void pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// Pumps messages (the hook's callbacks arrive as messages) until the handle is set, the target
+// window is gone or the time is up.
+void listen(DWORD milliseconds, HANDLE until)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (GetTickCount64() < end && IsWindow(s_target)) {
+        pump();
+        if (until && WaitForSingleObject(until, 0) == WAIT_OBJECT_0)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    pump();
+}
+
+struct Options {
+    std::wstring out, title, ready, stop;
+    HWND window = nullptr;
+    bool pressOk = false;
+    DWORD timeout = 20000;
+};
+
+bool parse(int argc, wchar_t** argv, Options* o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == L"--press-ok")
+            o->pressOk = true;
+        else if (a == L"--out" && hasValue)
+            o->out = argv[++i];
+        else if (a == L"--title" && hasValue)
+            o->title = argv[++i];
+        else if (a == L"--ready" && hasValue)
+            o->ready = argv[++i];
+        else if (a == L"--stop" && hasValue)
+            o->stop = argv[++i];
+        else if (a == L"--window" && hasValue)
+            o->window = reinterpret_cast<HWND>(std::wcstoul(argv[++i], nullptr, 16));
+        else if (a == L"--timeout" && hasValue)
+            o->timeout = DWORD(std::wcstoul(argv[++i], nullptr, 10));
+        else
+            return false;
+    }
+    return !o->out.empty() && (o->window || !o->title.empty());
+}
+
+HWND findWindow(const Options& o)
+{
+    if (o.window)
+        return IsWindow(o.window) ? o.window : nullptr;
+    const ULONGLONG end = GetTickCount64() + o.timeout;
+    do {
+        HWND hwnd = FindWindowW(nullptr, o.title.c_str());
+        if (hwnd && IsWindowVisible(hwnd))
+            return hwnd;
+        Sleep(20);
+    } while (GetTickCount64() < end);
+    return nullptr;
+}
+
+bool writeReport(const std::wstring& path, const std::string& report)
+{
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(report.data(), 1, report.size(), file) == report.size();
+    return std::fclose(file) == 0 && written;
+}
+
+HANDLE openEvent(const std::wstring& name, DWORD access)
+{
+    return name.empty() ? nullptr : OpenEventW(access, FALSE, name.c_str());
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    Options options;
+    if (!parse(argc, argv, &options)) {
+        std::fprintf(stderr, "usage: accessible_client --out FILE (--window HEX | --title TEXT) [--press-ok] "
+                             "[--ready EVENT] [--stop EVENT] [--timeout MS]\n");
+        return 2;
+    }
+    HANDLE ready = openEvent(options.ready, EVENT_MODIFY_STATE);
+    HANDLE stop = openEvent(options.stop, SYNCHRONIZE);
+    if ((!options.ready.empty() && !ready) || (!options.stop.empty() && !stop)) {
+        std::fprintf(stderr, "accessible_client: cannot open the events\n");
+        return 2;
+    }
+    CoInitialize(nullptr);
+    s_target = findWindow(options);
+    std::string report;
+    HWINEVENTHOOK hook = nullptr;
+    if (!s_target) {
+        report = "no window\n";
+    } else {
+        DWORD process = 0;
+        GetWindowThreadProcessId(s_target, &process);
+        hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &hear, process, 0, WINEVENT_OUTOFCONTEXT);
+
+        static const FromWindow fromWindow = oleacc<FromWindow>("AccessibleObjectFromWindow");
+        IAccessible* root = nullptr;
+        const HRESULT hr = fromWindow ? fromWindow(s_target, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                                   reinterpret_cast<void**>(&root))
+                                      : E_NOTIMPL;
+        report += "tree (AccessibleObjectFromWindow " + std::string(SUCCEEDED(hr) && root ? "ok" : "failed") + ")\n";
+        IAccessible* ok = nullptr;
+        if (SUCCEEDED(hr) && root) {
+            walk(root, 0, &report, &ok);
+            root->Release();
+        }
+        if (options.pressOk) {
+            report += "accDoDefaultAction on OK: ";
+            report += ok ? (ok->accDoDefaultAction(self()) == S_OK ? "S_OK\n" : "refused\n") : "not found\n";
+        }
+        if (ok)
+            ok->Release();
+    }
+    if (ready)
+        SetEvent(ready);
+    if (s_target) {
+        listen(options.timeout, stop);
+        // The last change's late events.
+        listen(300, nullptr);
+    }
+    if (hook)
+        UnhookWinEvent(hook);
+    report += "events\n";
+    for (const std::string& line : s_events)
+        report += line;
+    CoUninitialize();
+    if (!writeReport(options.out, report)) {
+        std::fprintf(stderr, "accessible_client: cannot write the report\n");
+        return 1;
+    }
+    return s_target ? 0 : 1;
+}
