@@ -1,7 +1,8 @@
 // Walking the whole accessible tree of the progress window, as a screen reader does on
 // focus: per object visited, the name, role, state, value and location, then the children
 // through AccessibleChildren. In process, once through the window's object request and once
-// on the bridge objects directly, against reading the same texts straight off the items.
+// on the bridge objects directly, then from the tests' screen reader in another process,
+// against reading the same texts straight off the items.
 #include "BenchClock.h"
 
 #include "app/TavoMainWindow.h"
@@ -9,11 +10,14 @@
 #include "gui/window/LuAccessibleDispatch.h"
 #include "gui/window/LuAccessibleFactory.h"
 #include "gui/window/LuApplication.h"
+#include "tests/accessible-client/AccessibleClientRun.h"
 
 #include <windows.h>
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -140,11 +144,37 @@ int main()
         },
         rounds, &objects);
 
+    // The other process's figure comes in its report; this thread answers its calls meanwhile.
+    double otherProcess = -1;
+    double oneCall = -1;
+    {
+        AccessibleClientRun client;
+        AccessibleClientRun::Options options;
+        options.window = hwnd;
+        options.walks = rounds;
+        options.timeoutMs = 0;
+        if (client.start(options) && client.waitUntilReady(60000)) {
+            const std::string report = client.finish(nullptr);
+            const size_t at = report.find("walk: ");
+            if (at != std::string::npos)
+                otherProcess = std::atof(report.c_str() + at + 6) * 1e-6;
+            const size_t call = report.find("one call: ");
+            if (call != std::string::npos)
+                oneCall = std::atof(report.c_str() + call + 10) * 1e-6;
+        }
+    }
+
     const double items = perObject([&] { return visitItems(&window); }, rounds, &objects);
 
     std::printf("accessible tree of the progress window: %d objects\n", windowObjects);
     std::printf("  through the window's object request: %.1f us per object\n", throughWindow * 1e6);
     std::printf("  on the bridge objects directly:      %.1f us per object\n", direct * 1e6);
+    if (otherProcess >= 0)
+        std::printf("  from another process (the tests' screen reader): %.1f us per object, %.1f calls' worth\n"
+                    "    (one call there and back: %.1f us)\n",
+                    otherProcess * 1e6, otherProcess / oneCall, oneCall * 1e6);
+    else
+        std::printf("  from another process: the client did not run (%ls)\n", AccessibleClientRun::program().c_str());
     std::printf("  items read directly (baseline):      %.2f us per item (%d items)\n", items * 1e6, objects);
     std::printf("  ratio request / baseline %.0fx, direct / baseline %.0fx; target under 1000 us per object: %s\n",
                 throughWindow / items, direct / items, throughWindow < 1e-3 ? "met" : "missed");

@@ -4,13 +4,15 @@
 // through AccessibleObjectFromEvent at the moment it hears of it, as a screen reader does.
 //
 //   accessible_client.exe --out FILE (--window HEX | --title TEXT) [--press-ok]
-//                         [--ready EVENT] [--stop EVENT] [--timeout MS]
+//                         [--ready EVENT] [--stop EVENT] [--timeout MS] [--walks N]
 //
 // It listens until the stop event is set, the window is destroyed or the timeout passes, then
-// writes its report to FILE (UTF-8): the tree, the action's answer and one line per event.
+// writes its report to FILE (UTF-8): the tree, the time a walk takes per object (the median of
+// N walks, one by default), the action's answer and one line per event.
 #include <windows.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -193,6 +195,7 @@ struct Options {
     HWND window = nullptr;
     bool pressOk = false;
     DWORD timeout = 20000;
+    int walks = 1;
 };
 
 bool parse(int argc, wchar_t** argv, Options* o)
@@ -214,10 +217,12 @@ bool parse(int argc, wchar_t** argv, Options* o)
             o->window = reinterpret_cast<HWND>(std::wcstoul(argv[++i], nullptr, 16));
         else if (a == L"--timeout" && hasValue)
             o->timeout = DWORD(std::wcstoul(argv[++i], nullptr, 10));
+        else if (a == L"--walks" && hasValue)
+            o->walks = int(std::wcstol(argv[++i], nullptr, 10));
         else
             return false;
     }
-    return !o->out.empty() && (o->window || !o->title.empty());
+    return !o->out.empty() && (o->window || !o->title.empty()) && o->walks >= 1;
 }
 
 HWND findWindow(const Options& o)
@@ -243,6 +248,68 @@ bool writeReport(const std::wstring& path, const std::string& report)
     return std::fclose(file) == 0 && written;
 }
 
+double seconds()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return double(now.QuadPart) / double(frequency.QuadPart);
+}
+
+// Walks the window's tree from its object request on; the first walk's text goes to the report.
+std::string walkWindow(const Options& o, std::string* report, IAccessible** ok)
+{
+    static const FromWindow fromWindow = oleacc<FromWindow>("AccessibleObjectFromWindow");
+    std::vector<double> perObject;
+    for (int i = 0; i < o.walks; ++i) {
+        const double start = seconds();
+        IAccessible* root = nullptr;
+        const HRESULT hr = fromWindow ? fromWindow(s_target, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                                   reinterpret_cast<void**>(&root))
+                                      : E_NOTIMPL;
+        std::string tree;
+        IAccessible* found = nullptr;
+        if (SUCCEEDED(hr) && root) {
+            walk(root, 0, &tree, &found);
+            root->Release();
+        }
+        const size_t objects = size_t(std::count(tree.begin(), tree.end(), '\n'));
+        if (objects)
+            perObject.push_back((seconds() - start) / double(objects));
+        if (i == 0) {
+            *report += "tree (AccessibleObjectFromWindow " + std::string(SUCCEEDED(hr) && root ? "ok" : "failed")
+                + ")\n" + tree;
+            *ok = found;
+        } else if (found) {
+            found->Release();
+        }
+    }
+    if (perObject.empty() || o.walks == 1)
+        return std::string();
+    std::sort(perObject.begin(), perObject.end());
+    // One call that does nothing but cross to the window's thread and back, for scale.
+    double perCall = -1;
+    IAccessible* root = nullptr;
+    if (fromWindow && SUCCEEDED(fromWindow(s_target, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                           reinterpret_cast<void**>(&root))) && root) {
+        const int calls = 200;
+        LONG count = 0;
+        const double start = seconds();
+        for (int i = 0; i < calls; ++i)
+            root->get_accChildCount(&count);
+        perCall = (seconds() - start) / calls;
+        root->Release();
+    }
+    char line[160];
+    std::snprintf(line, sizeof(line), "walk: %.1f us per object (median of %d); one call: %.1f us\n",
+                  perObject[perObject.size() / 2] * 1e6, int(perObject.size()), perCall * 1e6);
+    return line;
+}
+
 HANDLE openEvent(const std::wstring& name, DWORD access)
 {
     return name.empty() ? nullptr : OpenEventW(access, FALSE, name.c_str());
@@ -255,7 +322,7 @@ int wmain(int argc, wchar_t** argv)
     Options options;
     if (!parse(argc, argv, &options)) {
         std::fprintf(stderr, "usage: accessible_client --out FILE (--window HEX | --title TEXT) [--press-ok] "
-                             "[--ready EVENT] [--stop EVENT] [--timeout MS]\n");
+                             "[--ready EVENT] [--stop EVENT] [--timeout MS] [--walks N]\n");
         return 2;
     }
     HANDLE ready = openEvent(options.ready, EVENT_MODIFY_STATE);
@@ -275,17 +342,9 @@ int wmain(int argc, wchar_t** argv)
         GetWindowThreadProcessId(s_target, &process);
         hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &hear, process, 0, WINEVENT_OUTOFCONTEXT);
 
-        static const FromWindow fromWindow = oleacc<FromWindow>("AccessibleObjectFromWindow");
-        IAccessible* root = nullptr;
-        const HRESULT hr = fromWindow ? fromWindow(s_target, DWORD(OBJID_CLIENT), IID_IAccessible,
-                                                   reinterpret_cast<void**>(&root))
-                                      : E_NOTIMPL;
-        report += "tree (AccessibleObjectFromWindow " + std::string(SUCCEEDED(hr) && root ? "ok" : "failed") + ")\n";
         IAccessible* ok = nullptr;
-        if (SUCCEEDED(hr) && root) {
-            walk(root, 0, &report, &ok);
-            root->Release();
-        }
+        const std::string timing = walkWindow(options, &report, &ok);
+        report += timing;
         if (options.pressOk) {
             report += "accDoDefaultAction on OK: ";
             report += ok ? (ok->accDoDefaultAction(self()) == S_OK ? "S_OK\n" : "refused\n") : "not found\n";

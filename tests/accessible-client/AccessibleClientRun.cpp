@@ -89,6 +89,8 @@ bool AccessibleClientRun::start(const Options& options)
     }
     if (options.pressOk)
         commandLine += L" --press-ok";
+    if (options.walks > 1)
+        commandLine += L" --walks " + std::to_wstring(options.walks);
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -145,6 +147,8 @@ std::string AccessibleClientRun::finish(const wchar_t* keptAs, DWORD boundMs)
     } else {
         report = "client not started\n";
     }
+    if (!keptAs)
+        return report;
     // Kept for people to read beside the screenshots.
     CreateDirectoryW(L"y:\\screenshots", nullptr);
     if (FILE* kept = _wfopen((std::wstring(L"y:\\screenshots\\") + keptAs).c_str(), L"wb")) {

@@ -15,6 +15,7 @@ public:
         std::wstring title;       // the first visible window with this title
         bool pressOk = false;     // accDoDefaultAction on its "确定"
         DWORD timeoutMs = 20000;  // how long the client listens at most
+        int walks = 1;            // walks of the tree, for its time per object
     };
 
     AccessibleClientRun();
@@ -28,7 +29,8 @@ public:
     // Until the client has walked the tree (and pressed OK), with the message pump running.
     bool waitUntilReady(DWORD boundMs = 20000);
     // Tells the client to stop listening, waits for it and returns its report; a client that
-    // does not end in time is terminated. The report is also kept as y:\screenshots\<keptAs>.
+    // does not end in time is terminated. The report is also kept as y:\screenshots\<keptAs>
+    // unless keptAs is null.
     std::string finish(const wchar_t* keptAs, DWORD boundMs = 20000);
 
 private:
