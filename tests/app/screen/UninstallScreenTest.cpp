@@ -491,8 +491,8 @@ TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
         ASSERT_TRUE(reader.start(options));
         ASSERT_TRUE(reader.waitUntilReady());
         activate(prompt);
-        // Close, Cancel, OK, back to Cancel; Enter then presses the focused Cancel.
-        for (const wchar_t* keys : {L"Tab", L"Tab", L"Tab", L"shift+Tab", L"Return"})
+        // Close, Cancel, OK, back to Cancel; Space then presses the focused Cancel.
+        for (const wchar_t* keys : {L"Tab", L"Tab", L"Tab", L"shift+Tab", L"space"})
             pressKey(keys);
         EXPECT_EQ(exitCodeAfter(process, 10000), 0u);
         expectProductInPlace(folder);
