@@ -593,3 +593,34 @@ TEST_F(LuAccessibleBridgeTest, ControlsAreLeavesAndTextItemsReadAsTheirText)
 }
 
 } // namespace
+
+namespace {
+
+// The frame window is left out of its container's list and a hidden button out of the
+// window's: neither has a neighbour there.
+TEST_F(LuAccessibleBridgeTest, NextAndPreviousOfAnObjectOutsideItsParentsListFindNothing)
+{
+    auto* hidden = new LuPushButton(frame);
+    hidden->setText(luText(L"hidden"));
+    hidden->setVisible(false);
+    struct Case {
+        const char* what;
+        LuGraphicsItem* item;
+        LONG direction;
+    };
+    const Case cases[] = {
+        { "next of the frame window", frame, NAVDIR_NEXT },
+        { "previous of the frame window", frame, NAVDIR_PREVIOUS },
+        { "next of a hidden button", hidden, NAVDIR_NEXT },
+        { "previous of a hidden button", hidden, NAVDIR_PREVIOUS },
+    };
+    for (const Case& c : cases) {
+        ComRef<IAccessible> accessible(accessibleOf(c.item));
+        VARIANT end;
+        EXPECT_EQ(accessible->accNavigate(c.direction, childVariant(0), &end), S_FALSE) << c.what;
+        EXPECT_EQ(V_VT(&end), VT_EMPTY) << c.what;
+        VariantClear(&end);
+    }
+}
+
+} // namespace
