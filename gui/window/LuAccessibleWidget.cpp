@@ -19,6 +19,7 @@
 #include "gui/window/LuAccessibleFactory.h"
 #include "gui/window/LuApplication.h"
 #include "gui/window/LuFrameWindow.h"
+#include "gui/window/LuWindow.h"
 
 #include <windows.h>
 #include <oleacc.h>
@@ -60,6 +61,18 @@ LuAccessibleWidget::LuAccessibleWidget(LuGraphicsItem* item, int32_t role, const
 LuGraphicsItem* LuAccessibleWidget::item() const
 {
     return m_object.as<LuGraphicsItem>();
+}
+
+bool LuAccessibleWidget::isAlive() const
+{
+    LuGraphicsItem* self = item();
+    if (!self)
+        return false;
+    // A closed window never comes back: its items are out of a client's reach, even when
+    // the window object lives on.
+    LuGraphicsView* view = firstView(self);
+    LuWindow* host = view ? view->host() : nullptr;
+    return !host || host->hasNativeWindow();
 }
 
 LuGraphicsView* LuAccessibleWidget::firstView(LuGraphicsItem* item)

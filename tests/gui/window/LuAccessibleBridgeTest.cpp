@@ -624,3 +624,37 @@ TEST_F(LuAccessibleBridgeTest, NextAndPreviousOfAnObjectOutsideItsParentsListFin
 }
 
 } // namespace
+
+namespace {
+
+// A closed window is never shown again: what a client still holds of it is gone, though the
+// window object itself lives on.
+TEST_F(LuAccessibleBridgeTest, ObjectsOfAClosedWindowFail)
+{
+    s_clicks = 0;
+    okButton->eventHandler()->addEventCallback(LuMouseClickedEvent::staticClassRecord(), &countClick);
+    ComRef<IAccessible> ok(accessibleOf(okButton));
+    ComRef<IAccessible> window(accessibleOf(frame));
+    IOleWindow* oleWindow = nullptr;
+    ASSERT_EQ(window->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&oleWindow)), S_OK);
+    ComRef<IOleWindow> windowRef(oleWindow);
+    frame->close();
+    drainAccessibleMessages();
+    ASSERT_FALSE(IsWindow(hwnd));
+
+    BSTR name = nullptr;
+    EXPECT_EQ(ok->get_accName(childVariant(0), &name), E_FAIL);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(ok->accDoDefaultAction(childVariant(0)), E_FAIL);
+    EXPECT_EQ(ok->accSelect(SELFLAG_TAKEFOCUS, childVariant(0)), E_FAIL);
+    EXPECT_EQ(s_clicks, 0);
+    EXPECT_EQ(frame->graphicsScene()->focusItem(), nullptr);
+    LONG left = -1, top = -1, width = -1, height = -1;
+    EXPECT_EQ(ok->accLocation(&left, &top, &width, &height, childVariant(0)), E_FAIL);
+    EXPECT_EQ(window->get_accChildCount(&left), E_FAIL);
+    HWND answered = hwnd;
+    EXPECT_EQ(oleWindow->GetWindow(&answered), E_UNEXPECTED);
+    EXPECT_EQ(answered, nullptr);
+}
+
+} // namespace
