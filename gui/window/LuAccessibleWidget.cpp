@@ -359,8 +359,9 @@ LuString LuAccessibleWidget::text(int32_t kind, int32_t childId) const
             if (!own.isEmpty())
                 return own;
         }
-        if (!m_storedName.isEmpty())
-            return m_storedName;
+        const LuString stored = storedName();
+        if (!stored.isEmpty())
+            return stored;
         // An untitled window still reads as something.
         auto* frame = objectCast<LuFrameWindow>(self);
         if (frame && childId == 0 && !frame->title().isEmpty())
@@ -380,6 +381,18 @@ LuString LuAccessibleWidget::text(int32_t kind, int32_t childId) const
     default:
         return LuString();
     }
+}
+
+LuString LuAccessibleWidget::storedName() const
+{
+    // Buttons and text items are named by their text when the interface is made; a client
+    // may hold the object while that text changes.
+    LuGraphicsItem* self = item();
+    if (auto* button = objectCast<LuPushButton>(self))
+        return labelText(button);
+    if (auto* simpleText = objectCast<LuGraphicsSimpleTextItem>(self))
+        return nonNull(simpleText->text());
+    return m_storedName;
 }
 
 LuString LuAccessibleWidget::progressText(double value)

@@ -43,6 +43,7 @@ protected:
 
 private:
     int32_t ownRole() const;
+    LuString storedName() const;
     LuString valueText() const;
     Pointer parentInterface() const;
     int32_t navigateDirection(uint32_t relation, Pointer* out) const;

@@ -658,3 +658,20 @@ TEST_F(LuAccessibleBridgeTest, ObjectsOfAClosedWindowFail)
 }
 
 } // namespace
+
+namespace {
+
+// A reader keeps the focused object and reads its name again when told it changed.
+TEST_F(LuAccessibleBridgeTest, AHeldObjectReadsTheCurrentText)
+{
+    auto* caption = new LuGraphicsSimpleTextItem(frame);
+    caption->setText(luText(L"正在卸载"));
+    ComRef<IAccessible> ok(accessibleOf(okButton));
+    ComRef<IAccessible> text(accessibleOf(caption));
+    okButton->setText(luText(L"重试"));
+    caption->setText(luText(L"已成功卸载Velora"));
+    EXPECT_EQ(nameOf(ok.get()), L"重试");
+    EXPECT_EQ(nameOf(text.get()), L"已成功卸载Velora");
+}
+
+} // namespace
