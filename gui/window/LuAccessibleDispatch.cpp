@@ -634,8 +634,10 @@ HRESULT LuAccessibleDispatch::accNavigate(LONG direction, VARIANT start, VARIANT
         Interface::Pointer parent;
         if (m_accessible->navigate(Interface::Ancestor, 1, &parent) != 0 || !parent)
             break;
-        const int32_t target = parent->indexOfChild(m_accessible.get()) + step;
-        if (target >= 1 && target <= parent->childCount())
+        // An object its parent does not list (hidden, a frame window) has no neighbour there.
+        const int32_t position = parent->indexOfChild(m_accessible.get());
+        const int32_t target = position + step;
+        if (position >= 1 && target >= 1 && target <= parent->childCount())
             answer = parent->navigate(Interface::Child, target, &found);
         break;
     }

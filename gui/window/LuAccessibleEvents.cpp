@@ -123,8 +123,10 @@ void LuAccessibleEvents::refresh(HWND hwnd, LuGraphicsScene* scene)
             if (look.isProgress) {
                 auto* bar = static_cast<LuProgressBar*>(item);
                 const double step = (bar->maximum() - bar->minimum()) / 100.0;
-                // Small steps add up until they make a hundredth.
-                if (std::fabs(look.progress - old.progress) + 1e-9 < step)
+                // Small steps add up until they make a hundredth; a bar whose range is
+                // empty never moves.
+                const double moved = std::fabs(look.progress - old.progress);
+                if (moved == 0 || moved + 1e-9 < step)
                     look.progress = old.progress;
                 else if (report)
                     send(EVENT_OBJECT_VALUECHANGE, hwnd, item);

@@ -19,6 +19,7 @@
 #include "gui/window/LuAccessibleFactory.h"
 #include "gui/window/LuApplication.h"
 #include "gui/window/LuFrameWindow.h"
+#include "gui/window/LuWindow.h"
 
 #include <windows.h>
 #include <oleacc.h>
@@ -60,6 +61,18 @@ LuAccessibleWidget::LuAccessibleWidget(LuGraphicsItem* item, int32_t role, const
 LuGraphicsItem* LuAccessibleWidget::item() const
 {
     return m_object.as<LuGraphicsItem>();
+}
+
+bool LuAccessibleWidget::isAlive() const
+{
+    LuGraphicsItem* self = item();
+    if (!self)
+        return false;
+    // A closed window never comes back: its items are out of a client's reach, even when
+    // the window object lives on.
+    LuGraphicsView* view = firstView(self);
+    LuWindow* host = view ? view->host() : nullptr;
+    return !host || host->hasNativeWindow();
 }
 
 LuGraphicsView* LuAccessibleWidget::firstView(LuGraphicsItem* item)
@@ -346,8 +359,9 @@ LuString LuAccessibleWidget::text(int32_t kind, int32_t childId) const
             if (!own.isEmpty())
                 return own;
         }
-        if (!m_storedName.isEmpty())
-            return m_storedName;
+        const LuString stored = storedName();
+        if (!stored.isEmpty())
+            return stored;
         // An untitled window still reads as something.
         auto* frame = objectCast<LuFrameWindow>(self);
         if (frame && childId == 0 && !frame->title().isEmpty())
@@ -367,6 +381,18 @@ LuString LuAccessibleWidget::text(int32_t kind, int32_t childId) const
     default:
         return LuString();
     }
+}
+
+LuString LuAccessibleWidget::storedName() const
+{
+    // Buttons and text items are named by their text when the interface is made; a client
+    // may hold the object while that text changes.
+    LuGraphicsItem* self = item();
+    if (auto* button = objectCast<LuPushButton>(self))
+        return labelText(button);
+    if (auto* simpleText = objectCast<LuGraphicsSimpleTextItem>(self))
+        return nonNull(simpleText->text());
+    return m_storedName;
 }
 
 LuString LuAccessibleWidget::progressText(double value)

@@ -13,6 +13,8 @@ class LuAccessibleWidget : public LuAccessibleInterface {
 public:
     LuAccessibleWidget(LuGraphicsItem* item, int32_t role, const LuString& name);
 
+    // The item still exists and its window, once shown, was not closed since.
+    bool isAlive() const override;
     int32_t childCount() const override;
     int32_t indexOfChild(const LuAccessibleInterface* other) const override;
     uint32_t relationWith(int32_t childId, const LuAccessibleInterface* other, int32_t otherChildId) const override;
@@ -41,6 +43,7 @@ protected:
 
 private:
     int32_t ownRole() const;
+    LuString storedName() const;
     LuString valueText() const;
     Pointer parentInterface() const;
     int32_t navigateDirection(uint32_t relation, Pointer* out) const;

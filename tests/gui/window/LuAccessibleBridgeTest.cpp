@@ -593,3 +593,85 @@ TEST_F(LuAccessibleBridgeTest, ControlsAreLeavesAndTextItemsReadAsTheirText)
 }
 
 } // namespace
+
+namespace {
+
+// The frame window is left out of its container's list and a hidden button out of the
+// window's: neither has a neighbour there.
+TEST_F(LuAccessibleBridgeTest, NextAndPreviousOfAnObjectOutsideItsParentsListFindNothing)
+{
+    auto* hidden = new LuPushButton(frame);
+    hidden->setText(luText(L"hidden"));
+    hidden->setVisible(false);
+    struct Case {
+        const char* what;
+        LuGraphicsItem* item;
+        LONG direction;
+    };
+    const Case cases[] = {
+        { "next of the frame window", frame, NAVDIR_NEXT },
+        { "previous of the frame window", frame, NAVDIR_PREVIOUS },
+        { "next of a hidden button", hidden, NAVDIR_NEXT },
+        { "previous of a hidden button", hidden, NAVDIR_PREVIOUS },
+    };
+    for (const Case& c : cases) {
+        ComRef<IAccessible> accessible(accessibleOf(c.item));
+        VARIANT end;
+        EXPECT_EQ(accessible->accNavigate(c.direction, childVariant(0), &end), S_FALSE) << c.what;
+        EXPECT_EQ(V_VT(&end), VT_EMPTY) << c.what;
+        VariantClear(&end);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A closed window is never shown again: what a client still holds of it is gone, though the
+// window object itself lives on.
+TEST_F(LuAccessibleBridgeTest, ObjectsOfAClosedWindowFail)
+{
+    s_clicks = 0;
+    okButton->eventHandler()->addEventCallback(LuMouseClickedEvent::staticClassRecord(), &countClick);
+    ComRef<IAccessible> ok(accessibleOf(okButton));
+    ComRef<IAccessible> window(accessibleOf(frame));
+    IOleWindow* oleWindow = nullptr;
+    ASSERT_EQ(window->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(&oleWindow)), S_OK);
+    ComRef<IOleWindow> windowRef(oleWindow);
+    frame->close();
+    drainAccessibleMessages();
+    ASSERT_FALSE(IsWindow(hwnd));
+
+    BSTR name = nullptr;
+    EXPECT_EQ(ok->get_accName(childVariant(0), &name), E_FAIL);
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(ok->accDoDefaultAction(childVariant(0)), E_FAIL);
+    EXPECT_EQ(ok->accSelect(SELFLAG_TAKEFOCUS, childVariant(0)), E_FAIL);
+    EXPECT_EQ(s_clicks, 0);
+    EXPECT_EQ(frame->graphicsScene()->focusItem(), nullptr);
+    LONG left = -1, top = -1, width = -1, height = -1;
+    EXPECT_EQ(ok->accLocation(&left, &top, &width, &height, childVariant(0)), E_FAIL);
+    EXPECT_EQ(window->get_accChildCount(&left), E_FAIL);
+    HWND answered = hwnd;
+    EXPECT_EQ(oleWindow->GetWindow(&answered), E_UNEXPECTED);
+    EXPECT_EQ(answered, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A reader keeps the focused object and reads its name again when told it changed.
+TEST_F(LuAccessibleBridgeTest, AHeldObjectReadsTheCurrentText)
+{
+    auto* caption = new LuGraphicsSimpleTextItem(frame);
+    caption->setText(luText(L"正在卸载"));
+    ComRef<IAccessible> ok(accessibleOf(okButton));
+    ComRef<IAccessible> text(accessibleOf(caption));
+    okButton->setText(luText(L"重试"));
+    caption->setText(luText(L"已成功卸载Velora"));
+    EXPECT_EQ(nameOf(ok.get()), L"重试");
+    EXPECT_EQ(nameOf(text.get()), L"已成功卸载Velora");
+}
+
+} // namespace

@@ -160,4 +160,20 @@ TEST_F(LuAccessibleEventsTest, ProgressValueChangesCountFromOneHundredth)
     EXPECT_EQ(fromBstr(value), L"100");
 }
 
+TEST_F(LuAccessibleEventsTest, ABarWithAnEmptyRangeReportsNoValueChange)
+{
+    ASSERT_NE(hook, nullptr);
+    bar->setMaximum(0);
+    const LONG id = LuAccessibleRequest::objectIdFor(bar);
+    // Each state change is reported from a refresh that also looked at the bar.
+    for (bool enabled : { false, true }) {
+        cancelButton->setEnabled(enabled);
+        const int before = count(EVENT_OBJECT_STATECHANGE, LuAccessibleRequest::objectIdFor(cancelButton));
+        ASSERT_TRUE(pumpAccessibleUntil(
+            [&] { return count(EVENT_OBJECT_STATECHANGE, LuAccessibleRequest::objectIdFor(cancelButton)) > before; }))
+            << enabled;
+    }
+    EXPECT_EQ(count(EVENT_OBJECT_VALUECHANGE, id), 0);
+}
+
 } // namespace
