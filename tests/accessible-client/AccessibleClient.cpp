@@ -1,7 +1,7 @@
 // A screen reader's view of a window from another process, for the tests: finds the window,
 // walks its tree with AccessibleChildren, can press its "确定" through accDoDefaultAction, and
 // hears the window's process through an out-of-context event hook, reading each changed object
-// through AccessibleObjectFromEvent at the moment it hears of it, as a screen reader does.
+// through AccessibleObjectFromEvent as soon as it has heard of it, as a screen reader does.
 //
 //   accessible_client.exe --out FILE (--window HEX | --title TEXT) [--press-ok]
 //                         [--ready EVENT] [--stop EVENT] [--timeout MS] [--walks N]
@@ -141,30 +141,45 @@ const char* eventLabel(DWORD event)
 }
 
 HWND s_target = nullptr;
-// One line per event in the order heard. Reading an object can let the next event in before
-// the line is done, so each takes its place first.
+
+struct Heard {
+    DWORD event;
+    HWND hwnd;
+    LONG objectId;
+    LONG childId;
+};
+// Heard, not yet read. The hook only queues: reading an object inside the callback would call
+// out of the middle of another call, which COM refuses; the listening loop reads them in turn.
+std::vector<Heard> s_heard;
 std::vector<std::string> s_events;
 
 void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG objectId, LONG childId, DWORD, DWORD)
 {
-    const char* label = eventLabel(event);
-    if (!label || hwnd != s_target)
-        return;
+    if (eventLabel(event) && hwnd == s_target)
+        s_heard.push_back({ event, hwnd, objectId, childId });
+}
+
+// One line per event heard, in order, with the object as it reads now.
+void readHeard()
+{
     static const FromEvent fromEvent = oleacc<FromEvent>("AccessibleObjectFromEvent");
-    const size_t place = s_events.size();
-    s_events.emplace_back();
-    std::string line = std::string(label) + " " + std::to_string(objectId) + ": ";
-    IAccessible* object = nullptr;
-    VARIANT child;
-    VariantInit(&child);
-    if (fromEvent && SUCCEEDED(fromEvent(hwnd, DWORD(objectId), DWORD(childId), &object, &child)) && object) {
-        line += describe(object);
-        object->Release();
-    } else {
-        line += "<no object>";
+    while (!s_heard.empty()) {
+        const Heard e = s_heard.front();
+        s_heard.erase(s_heard.begin());
+        std::string line = std::string(eventLabel(e.event)) + " " + std::to_string(e.objectId) + ": ";
+        IAccessible* object = nullptr;
+        VARIANT child;
+        VariantInit(&child);
+        if (fromEvent && SUCCEEDED(fromEvent(e.hwnd, DWORD(e.objectId), DWORD(e.childId), &object, &child))
+            && object) {
+            line += describe(object);
+            object->Release();
+        } else {
+            line += "<no object>";
+        }
+        VariantClear(&child);
+        s_events.push_back(line + "\n");
     }
-    VariantClear(&child);
-    s_events[place] = line + "\n";
 }
 
 void pump()
@@ -183,11 +198,13 @@ void listen(DWORD milliseconds, HANDLE until)
     const ULONGLONG end = GetTickCount64() + milliseconds;
     while (GetTickCount64() < end && IsWindow(s_target)) {
         pump();
+        readHeard();
         if (until && WaitForSingleObject(until, 0) == WAIT_OBJECT_0)
             return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
     pump();
+    readHeard();
 }
 
 struct Options {

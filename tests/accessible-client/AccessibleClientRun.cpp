@@ -1,5 +1,6 @@
 #include "AccessibleClientRun.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -71,6 +72,21 @@ std::wstring AccessibleClientRun::program()
     wchar_t full[MAX_PATH * 2] = {};
     GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
     return full;
+}
+
+bool AccessibleClientRun::heard(const std::string& report, const std::string& event, const std::string& text)
+{
+    const size_t events = report.find("events\n");
+    if (events == std::string::npos)
+        return false;
+    for (size_t line = events + 7; line < report.size();) {
+        const size_t end = std::min(report.find('\n', line), report.size());
+        const std::string heardLine = report.substr(line, end - line);
+        if (heardLine.rfind(event, 0) == 0 && heardLine.find(text) != std::string::npos)
+            return true;
+        line = end + 1;
+    }
+    return false;
 }
 
 bool AccessibleClientRun::start(const Options& options)

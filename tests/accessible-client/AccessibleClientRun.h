@@ -24,6 +24,8 @@ public:
     AccessibleClientRun& operator=(const AccessibleClientRun&) = delete;
 
     static std::wstring program();
+    // Whether one of the report's event lines starts with the event's name and holds the text.
+    static bool heard(const std::string& report, const std::string& event, const std::string& text);
 
     bool start(const Options& options);
     // Until the client has walked the tree (and pressed OK), with the message pump running.

@@ -459,22 +459,6 @@ std::string utf8(const std::wstring& s)
     return ::testing::AssertionSuccess();
 }
 
-// Whether an event line of the report starts with the event's name and holds the object's text.
-bool heard(const std::string& report, const std::string& event, const std::string& object)
-{
-    const size_t events = report.find("events\n");
-    if (events == std::string::npos)
-        return false;
-    for (size_t line = events + 7; line < report.size();) {
-        const size_t end = std::min(report.find('\n', line), report.size());
-        const std::string text = report.substr(line, end - line);
-        if (text.rfind(event, 0) == 0 && text.find(object) != std::string::npos)
-            return true;
-        line = end + 1;
-    }
-    return false;
-}
-
 // A screen reader in its own process follows what the keys do on the real display, and its
 // default action on "确定" goes on exactly as a click does.
 TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
@@ -501,10 +485,10 @@ TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
                                      utf8(L"  \u5173\u95ed | 43 | 0x100000 | "),
                                      utf8(L"  \u53d6\u6d88 | 43 | 0x100000 | \u53d6\u6d88 | "),
                                      utf8(L"  \u786e\u5b9a | 43 | 0x100000 | \u786e\u5b9a | "), "events\n"}));
-        EXPECT_TRUE(inOrder(report, {"events\n", utf8(L": \u5173\u95ed | 43 | 0x100004 |"),
-                                     utf8(L": \u53d6\u6d88 | 43 | 0x100004 |"),
-                                     utf8(L": \u786e\u5b9a | 43 | 0x100004 |"),
-                                     utf8(L": \u53d6\u6d88 | 43 | 0x100004 |")}));
+        // Each object is read when its event is heard, maybe after the next key: names only.
+        EXPECT_TRUE(inOrder(report, {"events\n", "FOCUS ", utf8(L": \u5173\u95ed | 43 | "), "FOCUS ",
+                                     utf8(L": \u53d6\u6d88 | 43 | "), "FOCUS ", utf8(L": \u786e\u5b9a | 43 | "),
+                                     "FOCUS ", utf8(L": \u53d6\u6d88 | 43 | ")}));
         EXPECT_EQ(report.find("NoNameWidget"), std::string::npos) << report;
         removeProductTraces();
         removeTree(L"z:\\scr-reader-keys");
@@ -557,7 +541,7 @@ TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
     EXPECT_TRUE(inOrder(report, {utf8(L"\u6b63\u5728\u5378\u8f7dVelora | 41 | "), "events\n"}));
     // The finish heard: the new status text, and the sure button shown.
     EXPECT_TRUE(inOrder(report, {"events\n", utf8(L": \u5df2\u6210\u529f\u5378\u8f7dVelora | 41 |")}));
-    EXPECT_TRUE(heard(report, "SHOW ", utf8(L": \u786e\u5b9a | 43 | 0x100000 |"))) << report;
+    EXPECT_TRUE(AccessibleClientRun::heard(report, "SHOW ", utf8(L": \u786e\u5b9a | 43 | 0x100000 |"))) << report;
     EXPECT_EQ(report.find("NoNameWidget"), std::string::npos) << report;
 
     EXPECT_FALSE(exists(folder));

@@ -67,10 +67,13 @@ TEST_F(LuAccessibleClientTest, AnotherProcessReadsOperatesAndHearsTheWindow)
         "NAMECHANGE " + std::to_string(okButton->itemId()) + ": " + utf8(L"重试 | 43 |"),
         "VALUECHANGE " + std::to_string(bar->itemId()) + ": NoNameWidget | 48 | 0x100000 | 75 |",
         "STATECHANGE " + std::to_string(cancelButton->itemId()) + ": " + utf8(L"取消 | 43 | 0x100001 |"),
-        "FOCUS " + std::to_string(okButton->itemId()) + ": " + utf8(L"重试 | 43 | 0x100004 |"),
     };
     for (const std::string& line : expectedLines)
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n--- report:\n" << report;
+    // The press through the bridge focused OK; the reader may read it before or after the rename.
+    EXPECT_TRUE(AccessibleClientRun::heard(report, "FOCUS " + std::to_string(okButton->itemId()) + ": ",
+                                           " | 43 | 0x100004 |"))
+        << report;
     EXPECT_EQ(s_okClicks, 2);
 }
 
