@@ -149,8 +149,11 @@ TavoMainWindow::TavoMainWindow() : LuFrameWindow(nullptr)
     addShortcut(VK_RETURN, m_sureButton);
     addShortcut(VK_ESCAPE, m_sureButton);
     addShortcut(VK_SPACE, m_sureButton);
-    if (popupLayer())
-        popupLayer()->setAccessibleName(LuFrameWindow::title());
+    // The layers a reader passes on the way up from the window read as the window too.
+    for (LuGraphicsItem* layer : {popupLayer(), fullContentLayer(), contentContainer()}) {
+        if (layer)
+            layer->setAccessibleName(LuFrameWindow::title());
+    }
 
     m_timer.timeout.connect(this, &TavoMainWindow::onTick);
     m_timer.start(TickMs);

@@ -159,8 +159,11 @@ TavoPromptWindow::TavoPromptWindow() : LuFrameWindow(nullptr)
         if (button)
             button->setFocusPolicy(uint8_t(TabFocus | ClickFocus));
     }
-    if (popupLayer())
-        popupLayer()->setAccessibleName(title());
+    // The layers a reader passes on the way up from the window read as the window too.
+    for (LuGraphicsItem* layer : {popupLayer(), fullContentLayer(), contentContainer()}) {
+        if (layer)
+            layer->setAccessibleName(title());
+    }
 
     eventSignals()->connect(LuWindowEvent::staticClassRecord(), this, &TavoPromptWindow::onWindowEvent);
     eventSignals()->connect(LuResizeEvent::staticClassRecord(), this, &TavoPromptWindow::onResize);

@@ -143,6 +143,36 @@ TEST_F(TavoAccessibleWindowsTest, ProgressWindowReadsWithNamesAndRolesWorkingAnd
     delete window;
 }
 
+// A reader also goes up from the window's object (to say where the focus is): every object on
+// the way to the application is named too.
+TEST_F(TavoAccessibleWindowsTest, TheWayUpFromEitherWindowReadsNoUnnamedObject)
+{
+    LuFrameWindow* windows[] = {
+        objectCast<TavoPromptWindow>(TavoPromptWindow::staticClassRecord()->createInstance()),
+        objectCast<TavoMainWindow>(TavoMainWindow::staticClassRecord()->createInstance()),
+    };
+    for (LuFrameWindow* window : windows) {
+        ASSERT_NE(window, nullptr);
+        showWindow(window);
+        ComRef<IAccessible> at;
+        ASSERT_EQ(objectFromWindow(window->nativeHandle(), OBJID_CLIENT, at.out()), S_OK);
+        std::wstring way = nameOf(at.get());
+        int steps = 0;
+        for (; steps < 10; ++steps) {
+            ComRef<IDispatch> parent;
+            if (at->get_accParent(parent.out()) != S_OK || !parent)
+                break;
+            at.reset(accessibleOf(parent.get()));
+            ASSERT_TRUE(at);
+            way += L" < " + nameOf(at.get());
+        }
+        EXPECT_LT(steps, 10) << "the way up ends";
+        EXPECT_EQ(way.find(L"NoNameWidget"), std::wstring::npos) << utf8(way);
+        EXPECT_EQ(roleOf(at.get()), ROLE_SYSTEM_APPLICATION) << utf8(way);
+        delete window;
+    }
+}
+
 TEST_F(TavoAccessibleWindowsTest, PromptKeysEnterIsOkEscapeIsCancel)
 {
     struct Case {
