@@ -9,6 +9,8 @@
 // It listens until the stop event is set, the window is destroyed or the timeout passes, then
 // writes its report to FILE (UTF-8): the tree, the time a walk takes per object (the median of
 // N walks, one by default), the action's answer and one line per event.
+#include "Utf8.h"
+
 #include <windows.h>
 #include <oleacc.h>
 
@@ -20,16 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::string utf8(const std::wstring& s)
-{
-    if (s.empty())
-        return std::string();
-    const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
 
 VARIANT self()
 {
@@ -85,7 +77,7 @@ std::string describe(IAccessible* object)
                   number(object, &IAccessible::get_accState));
     char location[64];
     std::snprintf(location, sizeof(location), " | %ld,%ld %ldx%ld", long(l), long(t), long(w), long(h));
-    return utf8(text(object, &IAccessible::get_accName)) + numbers + utf8(text(object, &IAccessible::get_accValue))
+    return toUtf8(text(object, &IAccessible::get_accName)) + numbers + toUtf8(text(object, &IAccessible::get_accValue))
         + location;
 }
 
@@ -102,7 +94,7 @@ void walk(IAccessible* object, int depth, std::string* out, IAccessible** ok)
 {
     const std::string line = describe(object);
     *out += std::string(size_t(depth) * 2, ' ') + line + "\n";
-    if (!*ok && line.rfind(utf8(L"\u786e\u5b9a") + " | 43 |", 0) == 0) {
+    if (!*ok && line.rfind(toUtf8(L"\u786e\u5b9a") + " | 43 |", 0) == 0) {
         object->AddRef();
         *ok = object;
     }

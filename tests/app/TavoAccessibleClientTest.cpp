@@ -7,6 +7,7 @@
 #include "gui/widgets/LuProgressBar.h"
 #include "gui/widgets/LuPushButton.h"
 #include "tests/accessible-client/AccessibleClientRun.h"
+#include "tests/accessible-client/Utf8.h"
 
 #include <cstdio>
 #include <functional>
@@ -16,15 +17,6 @@
 // walks the window, presses its "确定" through accDoDefaultAction and reports the events of
 // what the test changes next.
 namespace {
-
-std::string utf8(const wchar_t* s)
-{
-    const int n = WideCharToMultiByte(CP_UTF8, 0, s, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n - 1 : 0), '\0');
-    if (n > 1)
-        WideCharToMultiByte(CP_UTF8, 0, s, -1, &out[0], n, nullptr, nullptr);
-    return out;
-}
 
 // Runs the client against the window; change() runs once the client has walked it.
 std::string runClient(HWND hwnd, const std::function<void()>& change, const wchar_t* keptAs)
@@ -57,14 +49,14 @@ TEST_F(TavoAccessibleClientTest, PromptReadOkPressedAndRunningPageHeard)
 
     const std::string expected[] = {
         "tree (AccessibleObjectFromWindow ok)\n",
-        utf8(L"SORVEL \u5378\u8f7d | 10 | 0x140000 | "),
-        utf8(L"  \u5173\u95ed | 43 | 0x100000 | "),
-        utf8(L"  \u53d6\u6d88 | 43 | 0x100000 | \u53d6\u6d88 | "),
-        utf8(L"  \u786e\u5b9a | 43 | 0x100000 | \u786e\u5b9a | "),
-        utf8(L"\u786e\u5b9a\u5378\u8f7dVelora\u5417\uff1f | 41 | "),
+        toUtf8(L"SORVEL \u5378\u8f7d | 10 | 0x140000 | "),
+        toUtf8(L"  \u5173\u95ed | 43 | 0x100000 | "),
+        toUtf8(L"  \u53d6\u6d88 | 43 | 0x100000 | \u53d6\u6d88 | "),
+        toUtf8(L"  \u786e\u5b9a | 43 | 0x100000 | \u786e\u5b9a | "),
+        toUtf8(L"\u786e\u5b9a\u5378\u8f7dVelora\u5417\uff1f | 41 | "),
         "accDoDefaultAction on OK: S_OK\n",
         // OK hid the prompt; the running page comes up as a new dialog.
-        "DIALOGSTART -4: " + utf8(L"SORVEL \u5378\u8f7d | 10 | 0x140000 |"),
+        "DIALOGSTART -4: " + toUtf8(L"SORVEL \u5378\u8f7d | 10 | 0x140000 |"),
     };
     for (const std::string& line : expected)
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n--- report:\n" << report;
@@ -83,13 +75,13 @@ TEST_F(TavoAccessibleClientTest, ProgressWindowReadAndItsFinishHeard)
 
     const std::string expected[] = {
         "tree (AccessibleObjectFromWindow ok)\n",
-        utf8(L"\u6b63\u5728\u5378\u8f7dVelora | 41 | 0x0 | "),
-        utf8(L"\u5173\u95ed | 43 | 0x100001 | "),
+        toUtf8(L"\u6b63\u5728\u5378\u8f7dVelora | 41 | 0x0 | "),
+        toUtf8(L"\u5173\u95ed | 43 | 0x100001 | "),
         // The sure button is hidden while the cleaner works.
         "accDoDefaultAction on OK: not found\n",
-        "NAMECHANGE " + std::to_string(window->statusText()->itemId()) + ": " + utf8(L"\u5df2\u6210\u529f\u5378\u8f7dVelora | 41 |"),
-        "SHOW " + std::to_string(window->sureButton()->itemId()) + ": " + utf8(L"\u786e\u5b9a | 43 | 0x100000 |"),
-        "STATECHANGE " + std::to_string(window->closeButton()->itemId()) + ": " + utf8(L"\u5173\u95ed | 43 | 0x100000 |"),
+        "NAMECHANGE " + std::to_string(window->statusText()->itemId()) + ": " + toUtf8(L"\u5df2\u6210\u529f\u5378\u8f7dVelora | 41 |"),
+        "SHOW " + std::to_string(window->sureButton()->itemId()) + ": " + toUtf8(L"\u786e\u5b9a | 43 | 0x100000 |"),
+        "STATECHANGE " + std::to_string(window->closeButton()->itemId()) + ": " + toUtf8(L"\u5173\u95ed | 43 | 0x100000 |"),
         "HIDE " + std::to_string(window->progressBar()->itemId()) + ": ",
     };
     for (const std::string& line : expected)

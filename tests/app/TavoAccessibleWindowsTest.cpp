@@ -3,6 +3,7 @@
 #include "app/TavoMainWindow.h"
 #include "app/TavoPromptWindow.h"
 #include "app/TavoUninstallUI.h"
+#include "tests/accessible-client/Utf8.h"
 #include "tests/gui/window/LuAccessibleTestSupport.h"
 
 #include <cstdio>
@@ -18,16 +19,6 @@ struct Seen {
     LONG state = 0;
     std::wstring line;
 };
-
-std::string utf8(const std::wstring& s)
-{
-    if (s.empty())
-        return std::string();
-    const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
 
 void walk(IAccessible* accessible, int depth, std::vector<Seen>* seen)
 {
@@ -69,7 +60,7 @@ std::vector<Seen> treeOf(LuFrameWindow* window, const wchar_t* keptAs)
     walk(root.get(), 0, &seen);
     std::string text;
     for (const Seen& s : seen)
-        text += utf8(s.line) + "\n";
+        text += toUtf8(s.line) + "\n";
     CreateDirectoryW(L"y:\\screenshots", nullptr);
     if (FILE* file = _wfopen((std::wstring(L"y:\\screenshots\\") + keptAs).c_str(), L"wb")) {
         std::fwrite(text.data(), 1, text.size(), file);
@@ -167,8 +158,8 @@ TEST_F(TavoAccessibleWindowsTest, TheWayUpFromEitherWindowReadsNoUnnamedObject)
             way += L" < " + nameOf(at.get());
         }
         EXPECT_LT(steps, 10) << "the way up ends";
-        EXPECT_EQ(way.find(L"NoNameWidget"), std::wstring::npos) << utf8(way);
-        EXPECT_EQ(roleOf(at.get()), ROLE_SYSTEM_APPLICATION) << utf8(way);
+        EXPECT_EQ(way.find(L"NoNameWidget"), std::wstring::npos) << toUtf8(way);
+        EXPECT_EQ(roleOf(at.get()), ROLE_SYSTEM_APPLICATION) << toUtf8(way);
         delete window;
     }
 }

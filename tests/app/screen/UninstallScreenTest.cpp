@@ -3,6 +3,7 @@
 // the log, files, registry entries and shortcuts. Run by tests/screen/screen-test.sh.
 #include "sandbox/VeloraSandbox.h"
 #include "tests/accessible-client/AccessibleClientRun.h"
+#include "tests/accessible-client/Utf8.h"
 #include "tests/app/support/AppTestPaths.h"
 #include "tests/screen/ScreenChannel.h"
 #include "tests/screen/Screenshot.h"
@@ -272,6 +273,16 @@ protected:
             EXPECT_TRUE(exists(file));
     }
 
+    void expectProductGone(const std::wstring& folder)
+    {
+        EXPECT_FALSE(exists(folder));
+        EXPECT_FALSE(valueExists(VeloraSandbox::RunKey, L"Velora"));
+        EXPECT_FALSE(keyExists(VeloraSandbox::ProductKey));
+        EXPECT_FALSE(keyExists(VeloraSandbox::UninstallKey));
+        for (const auto& file : VeloraSandbox::shortcutPaths())
+            EXPECT_FALSE(exists(file));
+    }
+
     ScreenChannel channel;
     std::vector<HANDLE> m_started;
 };
@@ -369,12 +380,7 @@ TEST_F(UninstallScreen, ConfirmRetryProgressAndFinish)
     click(progress, kSureX, kSureY);
     EXPECT_EQ(exitCodeAfter(staged, 10000), 0u);
 
-    EXPECT_FALSE(exists(folder));
-    EXPECT_FALSE(valueExists(VeloraSandbox::RunKey, L"Velora"));
-    EXPECT_FALSE(keyExists(VeloraSandbox::ProductKey));
-    EXPECT_FALSE(keyExists(VeloraSandbox::UninstallKey));
-    for (const auto& file : VeloraSandbox::shortcutPaths())
-        EXPECT_FALSE(exists(file));
+    expectProductGone(folder);
     removeTree(L"z:\\scr-main");
 }
 
@@ -427,23 +433,8 @@ TEST_F(UninstallScreen, KeysAloneCancelOrUninstall)
     pressKey(L"Return");
     EXPECT_EQ(exitCodeAfter(staged, 10000), 0u) << "Enter closes the finished window";
 
-    EXPECT_FALSE(exists(folder));
-    EXPECT_FALSE(valueExists(VeloraSandbox::RunKey, L"Velora"));
-    EXPECT_FALSE(keyExists(VeloraSandbox::ProductKey));
-    EXPECT_FALSE(keyExists(VeloraSandbox::UninstallKey));
-    for (const auto& file : VeloraSandbox::shortcutPaths())
-        EXPECT_FALSE(exists(file));
+    expectProductGone(folder);
     removeTree(L"z:\\scr-keys");
-}
-
-std::string utf8(const std::wstring& s)
-{
-    if (s.empty())
-        return std::string();
-    const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), &out[0], n, nullptr, nullptr);
-    return out;
 }
 
 // Whether the report holds these parts in this order.
@@ -481,14 +472,14 @@ TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
         EXPECT_EQ(exitCodeAfter(process, 10000), 0u);
         expectProductInPlace(folder);
         const std::string report = reader.finish(L"accessible-screen-prompt-keys.txt");
-        EXPECT_TRUE(inOrder(report, {"tree (AccessibleObjectFromWindow ok)\n", utf8(L"SORVEL \u5378\u8f7d | 10 | "),
-                                     utf8(L"  \u5173\u95ed | 43 | 0x100000 | "),
-                                     utf8(L"  \u53d6\u6d88 | 43 | 0x100000 | \u53d6\u6d88 | "),
-                                     utf8(L"  \u786e\u5b9a | 43 | 0x100000 | \u786e\u5b9a | "), "events\n"}));
+        EXPECT_TRUE(inOrder(report, {"tree (AccessibleObjectFromWindow ok)\n", toUtf8(L"SORVEL \u5378\u8f7d | 10 | "),
+                                     toUtf8(L"  \u5173\u95ed | 43 | 0x100000 | "),
+                                     toUtf8(L"  \u53d6\u6d88 | 43 | 0x100000 | \u53d6\u6d88 | "),
+                                     toUtf8(L"  \u786e\u5b9a | 43 | 0x100000 | \u786e\u5b9a | "), "events\n"}));
         // Each object is read when its event is heard, maybe after the next key: names only.
-        EXPECT_TRUE(inOrder(report, {"events\n", "FOCUS ", utf8(L": \u5173\u95ed | 43 | "), "FOCUS ",
-                                     utf8(L": \u53d6\u6d88 | 43 | "), "FOCUS ", utf8(L": \u786e\u5b9a | 43 | "),
-                                     "FOCUS ", utf8(L": \u53d6\u6d88 | 43 | ")}));
+        EXPECT_TRUE(inOrder(report, {"events\n", "FOCUS ", toUtf8(L": \u5173\u95ed | 43 | "), "FOCUS ",
+                                     toUtf8(L": \u53d6\u6d88 | 43 | "), "FOCUS ", toUtf8(L": \u786e\u5b9a | 43 | "),
+                                     "FOCUS ", toUtf8(L": \u53d6\u6d88 | 43 | ")}));
         EXPECT_EQ(report.find("NoNameWidget"), std::string::npos) << report;
         removeProductTraces();
         removeTree(L"z:\\scr-reader-keys");
@@ -535,21 +526,16 @@ TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
     pressKey(L"Escape");
     EXPECT_EQ(exitCodeAfter(staged, 10000), 0u) << "Escape closes the finished window";
     const std::string report = reader.finish(L"accessible-screen-progress.txt");
-    EXPECT_TRUE(inOrder(report, {"tree (AccessibleObjectFromWindow ok)\n", utf8(L"Sorvel \u5378\u8f7d | 10 | "),
-                                 utf8(L"\u5173\u95ed | 43 | "), "events\n"}));
+    EXPECT_TRUE(inOrder(report, {"tree (AccessibleObjectFromWindow ok)\n", toUtf8(L"Sorvel \u5378\u8f7d | 10 | "),
+                                 toUtf8(L"\u5173\u95ed | 43 | "), "events\n"}));
     EXPECT_TRUE(readWhileWorking) << "the reader walked the window while the cleaner worked";
-    EXPECT_TRUE(inOrder(report, {utf8(L"\u6b63\u5728\u5378\u8f7dVelora | 41 | "), "events\n"}));
+    EXPECT_TRUE(inOrder(report, {toUtf8(L"\u6b63\u5728\u5378\u8f7dVelora | 41 | "), "events\n"}));
     // The finish heard: the new status text, and the sure button shown.
-    EXPECT_TRUE(inOrder(report, {"events\n", utf8(L": \u5df2\u6210\u529f\u5378\u8f7dVelora | 41 |")}));
-    EXPECT_TRUE(AccessibleClientRun::heard(report, "SHOW ", utf8(L": \u786e\u5b9a | 43 | 0x100000 |"))) << report;
+    EXPECT_TRUE(inOrder(report, {"events\n", toUtf8(L": \u5df2\u6210\u529f\u5378\u8f7dVelora | 41 |")}));
+    EXPECT_TRUE(AccessibleClientRun::heard(report, "SHOW ", toUtf8(L": \u786e\u5b9a | 43 | 0x100000 |"))) << report;
     EXPECT_EQ(report.find("NoNameWidget"), std::string::npos) << report;
 
-    EXPECT_FALSE(exists(folder));
-    EXPECT_FALSE(valueExists(VeloraSandbox::RunKey, L"Velora"));
-    EXPECT_FALSE(keyExists(VeloraSandbox::ProductKey));
-    EXPECT_FALSE(keyExists(VeloraSandbox::UninstallKey));
-    for (const auto& file : VeloraSandbox::shortcutPaths())
-        EXPECT_FALSE(exists(file));
+    expectProductGone(folder);
     removeTree(L"z:\\scr-reader");
 }
 

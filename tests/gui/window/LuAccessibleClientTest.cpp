@@ -1,21 +1,12 @@
 #include "LuAccessibleTestSupport.h"
 
 #include "tests/accessible-client/AccessibleClientRun.h"
+#include "tests/accessible-client/Utf8.h"
 
 #include <string>
 
 // The window read, operated and heard from another process by the tests' screen reader.
 namespace {
-
-std::string utf8(const std::wstring& s)
-{
-    if (s.empty())
-        return std::string();
-    const int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
 
 int s_okClicks = 0;
 void countOkClick(LuGraphicsItem*, LuEvent*)
@@ -37,7 +28,7 @@ TEST_F(LuAccessibleClientTest, AnotherProcessReadsOperatesAndHearsTheWindow)
     AccessibleClientRun::Options options;
     options.window = hwnd;
     options.pressOk = true;
-    ASSERT_TRUE(client.start(options)) << "starting " << utf8(AccessibleClientRun::program());
+    ASSERT_TRUE(client.start(options)) << "starting " << toUtf8(AccessibleClientRun::program());
     const bool clientReady = client.waitUntilReady();
     EXPECT_TRUE(clientReady);
     if (clientReady) {
@@ -57,16 +48,16 @@ TEST_F(LuAccessibleClientTest, AnotherProcessReadsOperatesAndHearsTheWindow)
     const std::string okLocation = std::to_string(origin.x) + "," + std::to_string(origin.y) + " 80x30";
     const std::string expectedLines[] = {
         "tree (AccessibleObjectFromWindow ok)\n",
-        utf8(L"卸载Velora | 10 | 0x160000 | ") + " | ",
-        "  " + utf8(L"确定 | 43 | 0x100000 | 确定 | ") + okLocation + "\n",
-        "  " + utf8(L"取消 | 43 | 0x100000 | 取消 | "),
+        toUtf8(L"卸载Velora | 10 | 0x160000 | ") + " | ",
+        "  " + toUtf8(L"确定 | 43 | 0x100000 | 确定 | ") + okLocation + "\n",
+        "  " + toUtf8(L"取消 | 43 | 0x100000 | 取消 | "),
         "  NoNameWidget | 41 | 0x0 | ",
         "  NoNameWidget | 48 | 0x100000 | 25 | ",
         "accDoDefaultAction on OK: S_OK\n",
-        utf8(L": 重试 | 43 |"),
-        "NAMECHANGE " + std::to_string(okButton->itemId()) + ": " + utf8(L"重试 | 43 |"),
+        toUtf8(L": 重试 | 43 |"),
+        "NAMECHANGE " + std::to_string(okButton->itemId()) + ": " + toUtf8(L"重试 | 43 |"),
         "VALUECHANGE " + std::to_string(bar->itemId()) + ": NoNameWidget | 48 | 0x100000 | 75 |",
-        "STATECHANGE " + std::to_string(cancelButton->itemId()) + ": " + utf8(L"取消 | 43 | 0x100001 |"),
+        "STATECHANGE " + std::to_string(cancelButton->itemId()) + ": " + toUtf8(L"取消 | 43 | 0x100001 |"),
     };
     for (const std::string& line : expectedLines)
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n--- report:\n" << report;
