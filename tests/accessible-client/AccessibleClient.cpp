@@ -6,9 +6,9 @@
 //   accessible_client.exe --out FILE (--window HEX | --title TEXT) [--press-ok]
 //                         [--ready EVENT] [--stop EVENT] [--timeout MS] [--walks N]
 //
-// It listens until the stop event is set, the window is destroyed or the timeout passes, then
-// writes its report to FILE (UTF-8): the tree, the time a walk takes per object (the median of
-// N walks, one by default), the action's answer and one line per event.
+// Its report goes to FILE (UTF-8): the tree, the time a walk takes per object (the median of N
+// walks, one by default), the action's answer, then one line per event as it is read. It
+// listens until the stop event is set, the window is destroyed or the timeout passes.
 #include "Utf8.h"
 
 #include <windows.h>
@@ -140,10 +140,20 @@ struct Heard {
     LONG objectId;
     LONG childId;
 };
+// The report as written so far; each event's line goes out as soon as it is read, so that a
+// test can wait for what the reader has taken in before it goes on.
+FILE* s_report = nullptr;
+bool s_reportFailed = false;
+
+void write(const std::string& text)
+{
+    if (!s_report || std::fwrite(text.data(), 1, text.size(), s_report) != text.size() || std::fflush(s_report) != 0)
+        s_reportFailed = true;
+}
+
 // Heard, not yet read. The hook only queues: reading an object inside the callback would call
 // out of the middle of another call, which COM refuses; the listening loop reads them in turn.
 std::vector<Heard> s_heard;
-std::vector<std::string> s_events;
 
 void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG objectId, LONG childId, DWORD, DWORD)
 {
@@ -170,7 +180,7 @@ void readHeard()
             line += "<no object>";
         }
         VariantClear(&child);
-        s_events.push_back(line + "\n");
+        write(line + "\n");
     }
 }
 
@@ -246,15 +256,6 @@ HWND findWindow(const Options& o)
         Sleep(20);
     } while (GetTickCount64() < end);
     return nullptr;
-}
-
-bool writeReport(const std::wstring& path, const std::string& report)
-{
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(report.data(), 1, report.size(), file) == report.size();
-    return std::fclose(file) == 0 && written;
 }
 
 double seconds()
@@ -340,17 +341,22 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "accessible_client: cannot open the events\n");
         return 2;
     }
+    s_report = _wfopen(options.out.c_str(), L"wb");
+    if (!s_report) {
+        std::fprintf(stderr, "accessible_client: cannot write the report\n");
+        return 1;
+    }
     CoInitialize(nullptr);
     s_target = findWindow(options);
-    std::string report;
     HWINEVENTHOOK hook = nullptr;
     if (!s_target) {
-        report = "no window\n";
+        write("no window\n");
     } else {
         DWORD process = 0;
         GetWindowThreadProcessId(s_target, &process);
         hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &hear, process, 0, WINEVENT_OUTOFCONTEXT);
 
+        std::string report;
         IAccessible* ok = nullptr;
         const std::string timing = walkWindow(options, &report, &ok);
         report += timing;
@@ -360,6 +366,7 @@ int wmain(int argc, wchar_t** argv)
         }
         if (ok)
             ok->Release();
+        write(report + "events\n");
     }
     if (ready)
         SetEvent(ready);
@@ -370,11 +377,8 @@ int wmain(int argc, wchar_t** argv)
     }
     if (hook)
         UnhookWinEvent(hook);
-    report += "events\n";
-    for (const std::string& line : s_events)
-        report += line;
     CoUninitialize();
-    if (!writeReport(options.out, report)) {
+    if (std::fclose(s_report) != 0 || s_reportFailed) {
         std::fprintf(stderr, "accessible_client: cannot write the report\n");
         return 1;
     }

@@ -146,6 +146,11 @@ bool AccessibleClientRun::waitUntilReady(DWORD boundMs)
     return false;
 }
 
+std::string AccessibleClientRun::reportSoFar() const
+{
+    return readFile(m_out);
+}
+
 std::string AccessibleClientRun::finish(const wchar_t* keptAs, DWORD boundMs)
 {
     std::string report;

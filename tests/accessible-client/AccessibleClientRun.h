@@ -30,6 +30,8 @@ public:
     bool start(const Options& options);
     // Until the client has walked the tree (and pressed OK), with the message pump running.
     bool waitUntilReady(DWORD boundMs = 20000);
+    // The report as far as the client has written it: the tree, then the events read so far.
+    std::string reportSoFar() const;
     // Tells the client to stop listening, waits for it and returns its report; a client that
     // does not end in time is terminated. The report is also kept as y:\screenshots\<keptAs>
     // unless keptAs is null.

@@ -450,6 +450,14 @@ TEST_F(UninstallScreen, KeysAloneCancelOrUninstall)
     return ::testing::AssertionSuccess();
 }
 
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 // A screen reader in its own process follows what the keys do on the real display, and its
 // default action on "确定" goes on exactly as a click does.
 TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
@@ -466,9 +474,13 @@ TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
         ASSERT_TRUE(reader.start(options));
         ASSERT_TRUE(reader.waitUntilReady());
         activate(prompt);
-        // Close, Cancel, OK, back to Cancel; Space then presses the focused Cancel.
-        for (const wchar_t* keys : {L"Tab", L"Tab", L"Tab", L"shift+Tab", L"space"})
+        // Close, Cancel, OK, back to Cancel; Space then presses the focused Cancel, once the
+        // reader has read the four objects (a loaded machine may keep it behind the keys).
+        for (const wchar_t* keys : {L"Tab", L"Tab", L"Tab", L"shift+Tab"})
             pressKey(keys);
+        EXPECT_TRUE(pumpUntil([&] { return occurrences(reader.reportSoFar(), "\nFOCUS ") >= 4; }, 15000))
+            << reader.reportSoFar();
+        pressKey(L"space");
         EXPECT_EQ(exitCodeAfter(process, 10000), 0u);
         expectProductInPlace(folder);
         const std::string report = reader.finish(L"accessible-screen-prompt-keys.txt");
@@ -521,7 +533,12 @@ TEST_F(UninstallScreen, AScreenReaderHearsTheKeysAndPressesOk)
     EXPECT_TRUE(reader.waitUntilReady());
     const bool readWhileWorking = !log.has(L"Clean finish, stop timer.");
     ASSERT_TRUE(pumpUntil([&] { return log.has(L"Clean finish, stop timer."); }, 60000));
-    pumpFor(300);
+    // The finish read before the window goes.
+    EXPECT_TRUE(pumpUntil([&] {
+        const std::string soFar = reader.reportSoFar();
+        return AccessibleClientRun::heard(soFar, "NAMECHANGE ", toUtf8(L": \u5df2\u6210\u529f\u5378\u8f7dVelora"))
+            && AccessibleClientRun::heard(soFar, "SHOW ", toUtf8(L": \u786e\u5b9a"));
+    }, 15000)) << reader.reportSoFar();
     activate(progress);
     pressKey(L"Escape");
     EXPECT_EQ(exitCodeAfter(staged, 10000), 0u) << "Escape closes the finished window";
