@@ -18,12 +18,6 @@ LU_DEFINE_CLASS(LuPushButton, LuWidgetItem, "PBTN")
 
 namespace {
 
-void shiftOnPress(LuGraphicsItem* item, LuEvent*)
-{
-    if (auto* button = objectCast<LuPushButton>(item))
-        button->shiftContent(button->pressOffset().x, button->pressOffset().y);
-}
-
 void shiftBackOnRelease(LuGraphicsItem* item, LuEvent*)
 {
     if (auto* button = objectCast<LuPushButton>(item))
@@ -31,6 +25,8 @@ void shiftBackOnRelease(LuGraphicsItem* item, LuEvent*)
 }
 
 constexpr int32_t kVirtualKeySpace = 0x20;
+// Key data bit of a key message: the key was already down before this message.
+constexpr int32_t kPreviouslyDown = 0x40000000;
 constexpr double kFocusFrameInset = 2.0;
 
 void showFocusOnFocusIn(LuGraphicsItem* item, LuEvent* event)
@@ -42,18 +38,49 @@ void showFocusOnFocusIn(LuGraphicsItem* item, LuEvent* event)
                                  || focus->reason == LuGraphicsScene::BacktabFocusReason);
 }
 
-void hideFocusOnFocusOut(LuGraphicsItem* item, LuEvent*)
+} // namespace
+
+void LuPushButton::onMouseDown(LuGraphicsItem* item, LuEvent*)
 {
-    if (auto* button = objectCast<LuPushButton>(item))
-        button->setKeyboardFocus(false);
+    auto* button = objectCast<LuPushButton>(item);
+    if (!button)
+        return;
+    // The mouse takes over a press that Space began: its release clicks, Space's does not.
+    button->m_spacePressed = false;
+    button->shiftContent(button->pressOffset().x, button->pressOffset().y);
+}
+
+void LuPushButton::onFocusOut(LuGraphicsItem* item, LuEvent*)
+{
+    auto* button = objectCast<LuPushButton>(item);
+    if (!button)
+        return;
+    // Space released after the focus has moved on was meant for this button, not the next.
+    button->m_spacePressed = false;
+    button->setKeyboardFocus(false);
+}
+
+void LuPushButton::onKeyDown(LuGraphicsItem* item, LuEvent* event)
+{
+    auto* button = objectCast<LuPushButton>(item);
+    auto* key = objectCast<LuKeyDownEvent>(event);
+    // An auto-repeat of a Space that went down before the focus came here is not a press.
+    if (!button || !key || key->virtualKey != kVirtualKeySpace || (key->keyData & kPreviouslyDown))
+        return;
+    button->m_spacePressed = button->hasFocus();
 }
 
 // Releasing Space on the focused button clicks it, unless the window maps Space to a button
 // of its own: its shortcut has acted on this release already.
-void clickOnSpaceRelease(LuGraphicsItem* item, LuEvent* event)
+void LuPushButton::onKeyUp(LuGraphicsItem* item, LuEvent* event)
 {
+    auto* button = objectCast<LuPushButton>(item);
     auto* key = objectCast<LuKeyUpEvent>(event);
-    if (!key || key->virtualKey != kVirtualKeySpace || key->shiftHeld() || key->controlHeld() || key->altHeld())
+    if (!button || !key || key->virtualKey != kVirtualKeySpace)
+        return;
+    const bool pressedHere = button->m_spacePressed;
+    button->m_spacePressed = false;
+    if (!pressedHere || key->shiftHeld() || key->controlHeld() || key->altHeld())
         return;
     LuGraphicsScene* scene = item->scene();
     if (!scene || !item->hasFocus() || !item->isEnabled())
@@ -66,8 +93,6 @@ void clickOnSpaceRelease(LuGraphicsItem* item, LuEvent* event)
     clicked.clickedItem = item;
     scene->sendEvent(&clicked);
 }
-
-} // namespace
 
 LuPushButton::LuPushButton(LuGraphicsItem* parent, LuGraphicsScene* scene) : LuWidgetItem(parent, scene)
 {
@@ -86,11 +111,12 @@ LuPushButton::LuPushButton(LuGraphicsItem* parent, LuGraphicsScene* scene) : LuW
 
     m_pressOffset = LuPointF(1.0, 1.0);
     if (LuItemEventHandler* handler = eventHandler()) {
-        handler->addEventCallback(LuMouseDownEvent::staticClassRecord(), &shiftOnPress);
+        handler->addEventCallback(LuMouseDownEvent::staticClassRecord(), &LuPushButton::onMouseDown);
         handler->addEventCallback(LuMouseUpEvent::staticClassRecord(), &shiftBackOnRelease);
-        handler->addEventCallback(LuKeyUpEvent::staticClassRecord(), &clickOnSpaceRelease);
+        handler->addEventCallback(LuKeyDownEvent::staticClassRecord(), &LuPushButton::onKeyDown);
+        handler->addEventCallback(LuKeyUpEvent::staticClassRecord(), &LuPushButton::onKeyUp);
         handler->addEventCallback(LuFocusInEvent::staticClassRecord(), &showFocusOnFocusIn);
-        handler->addEventCallback(LuFocusOutEvent::staticClassRecord(), &hideFocusOnFocusOut);
+        handler->addEventCallback(LuFocusOutEvent::staticClassRecord(), &LuPushButton::onFocusOut);
     }
 }
 

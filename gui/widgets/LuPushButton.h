@@ -51,6 +51,12 @@ public:
     LuGraphicsItem* focusFrame() const { return m_focusFrame; }
 
 private:
+    // Space clicks on its release, when it went down while this button had the focus.
+    static void onKeyDown(LuGraphicsItem* item, LuEvent* event);
+    static void onKeyUp(LuGraphicsItem* item, LuEvent* event);
+    static void onMouseDown(LuGraphicsItem* item, LuEvent* event);
+    static void onFocusOut(LuGraphicsItem* item, LuEvent* event);
+
     LuGraphicsPixmapItem* ensureIcon();
     LuGraphicsSimpleTextItem* ensureText();
     void arrange();
@@ -65,4 +71,5 @@ private:
     LuPointF m_pressOffset;
     LuGraphicsItem* m_focusFrame = nullptr;
     bool m_keyboardFocus = false;
+    bool m_spacePressed = false;
 };

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int32_t kHitClient = HTCLIENT;
 constexpr int32_t kHitCaption = HTCAPTION;
+// Key data bit of a key message: the key was already down before this message.
+constexpr int32_t kPreviouslyDown = 0x40000000;
 constexpr uint32_t kNoSizingStyles = WS_THICKFRAME | WS_MAXIMIZEBOX; // 0x00050000
 const LuColor kBackgroundColor(143, 201, 151, 245);
 const LuMargins kNineGridMargins(12, 12, 12, 12);
@@ -56,6 +58,7 @@ LuFrameWindow::LuFrameWindow(LuObject* parent)
             handler->addEventCallback(LuWinOnShowEvent::staticClassRecord(), &LuFrameWindow::onWinShow);
             handler->addEventCallback(LuWindowEvent::staticClassRecord(), &LuFrameWindow::onWindowMessage);
             handler->addEventCallback(LuMouseNcToClientEvent::staticClassRecord(), &LuFrameWindow::onNcToClient);
+            handler->addEventCallback(LuKeyDownEvent::staticClassRecord(), &LuFrameWindow::onKeyDown);
             handler->addEventCallback(LuKeyUpEvent::staticClassRecord(), &LuFrameWindow::onKeyUp);
         }
     }
@@ -122,6 +125,7 @@ void LuFrameWindow::buildLayers()
 LuFrameWindow::~LuFrameWindow()
 {
     m_shortcuts.clear();
+    m_pressedKeys.clear();
     if (LuWindow* host = m_view ? m_view->host() : nullptr) {
         host->finalMessage.disconnect(this);
         // Destroyed while the tree is whole, so the last messages meet consistent items.
@@ -435,16 +439,38 @@ void LuFrameWindow::onNcToClient(LuGraphicsView*, LuEvent*)
     setCursor(LuCursor::Arrow);
 }
 
+void LuFrameWindow::onKeyDown(LuGraphicsView* view, LuEvent* event)
+{
+    LuFrameWindow* frame = frameWindowOf(view);
+    auto* key = objectCast<LuKeyDownEvent>(event);
+    // An auto-repeated press of a key that went down before this window had the keyboard
+    // is not this window's press.
+    if (!frame || !key || (key->keyData & kPreviouslyDown))
+        return;
+    LuGraphicsItem* focus = frame->m_scene ? frame->m_scene->focusItem() : nullptr;
+    frame->m_pressedKeys[uint16_t(key->virtualKey)] = LuWeakRef(focus);
+}
+
 void LuFrameWindow::onKeyUp(LuGraphicsView* view, LuEvent* event)
 {
     LuFrameWindow* frame = frameWindowOf(view);
     auto* key = objectCast<LuKeyUpEvent>(event);
-    if (!frame || !key || key->shiftHeld() || key->controlHeld())
+    if (!frame || !key)
+        return;
+    // A release whose press went to another window (the one the program was started from,
+    // or whichever had the keyboard while this one was hidden) was not meant for this one;
+    // nor was one after the focus moved on from where the key went down.
+    auto pressed = frame->m_pressedKeys.find(uint16_t(key->virtualKey));
+    if (pressed == frame->m_pressedKeys.end())
+        return;
+    LuGraphicsItem* focusAtPress = pressed->second.as<LuGraphicsItem>();
+    frame->m_pressedKeys.erase(pressed);
+    LuGraphicsItem* focus = frame->m_scene ? frame->m_scene->focusItem() : nullptr;
+    if (focus != focusAtPress || key->shiftHeld() || key->controlHeld())
         return;
     LuGraphicsItem* item = frame->shortcutItem(uint16_t(key->virtualKey));
     if (!item)
         return;
-    LuGraphicsItem* focus = frame->m_scene ? frame->m_scene->focusItem() : nullptr;
     if (!key->altHeld() && focus && focus->inherits(text(L"LuSimpleEdit")))
         return;
     // Enter presses the button the user moved the focus to, as in any dialog, not the

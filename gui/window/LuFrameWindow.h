@@ -88,7 +88,8 @@ public:
     int32_t cornerRadius() const { return m_cornerRadius; }
     int32_t shadowMargin() const { return m_shadowMargin; }
 
-    // Releasing the key clicks the item (when enabled). One item per key; a later call
+    // Releasing the key clicks the item (when enabled), if the key was pressed in this window
+    // and the focus has stayed where it was at the press. One item per key; a later call
     // replaces it, none removes the key.
     void addShortcut(uint16_t virtualKey, LuGraphicsItem* item);
     LuGraphicsItem* shortcutItem(uint16_t virtualKey) const;
@@ -111,6 +112,7 @@ private:
     static void onWinShow(LuGraphicsView* view, LuEvent* event);
     static void onWindowMessage(LuGraphicsView* view, LuEvent* event);
     static void onNcToClient(LuGraphicsView* view, LuEvent* event);
+    static void onKeyDown(LuGraphicsView* view, LuEvent* event);
     static void onKeyUp(LuGraphicsView* view, LuEvent* event);
     static void onDragMove(LuGraphicsItem* item, LuEvent* event);
 
@@ -134,5 +136,7 @@ private:
     std::bitset<AttributeCount> m_attributes;
     // Weak: a mapped item may die before its key is released.
     std::map<uint16_t, LuWeakRef> m_shortcuts;
+    // Keys pressed in this window and not yet released, with the focus item at the press.
+    std::map<uint16_t, LuWeakRef> m_pressedKeys;
     bool m_finalConnected = false;
 };

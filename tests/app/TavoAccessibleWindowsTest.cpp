@@ -189,20 +189,24 @@ TEST_F(TavoAccessibleWindowsTest, PromptKeysEnterIsOkEscapeIsCancel)
     }
 }
 
+// Closable once the cleaner has finished, or has ended without finishing.
 TEST_F(TavoAccessibleWindowsTest, ProgressKeysCloseOnlyTheFinishedWindow)
 {
-    for (UINT key : { UINT(VK_RETURN), UINT(VK_ESCAPE), UINT(VK_SPACE) }) {
-        auto* window = objectCast<TavoMainWindow>(TavoMainWindow::staticClassRecord()->createInstance());
-        ASSERT_NE(window, nullptr);
-        showWindow(window);
-        HWND hwnd = window->nativeHandle();
-        pressKey(hwnd, key);
-        EXPECT_TRUE(IsWindow(hwnd) && IsWindowVisible(hwnd)) << "working, key " << key;
-        ASSERT_TRUE(PostMessageW(hwnd, WM_TAVO_FINISHED, 0, 0));
-        drainWindowMessages();
-        pressKey(hwnd, key);
-        EXPECT_FALSE(IsWindow(hwnd)) << "finished, key " << key;
-        delete window;
+    for (UINT ending : { UINT(WM_TAVO_FINISHED), UINT(WM_TAVO_CLEAN_ENDED) }) {
+        for (UINT key : { UINT(VK_RETURN), UINT(VK_ESCAPE), UINT(VK_SPACE) }) {
+            SCOPED_TRACE(testing::Message() << "ending message " << ending << ", key " << key);
+            auto* window = objectCast<TavoMainWindow>(TavoMainWindow::staticClassRecord()->createInstance());
+            ASSERT_NE(window, nullptr);
+            showWindow(window);
+            HWND hwnd = window->nativeHandle();
+            pressKey(hwnd, key);
+            EXPECT_TRUE(IsWindow(hwnd) && IsWindowVisible(hwnd)) << "working";
+            ASSERT_TRUE(PostMessageW(hwnd, ending, 0, 0));
+            drainWindowMessages();
+            pressKey(hwnd, key);
+            EXPECT_FALSE(IsWindow(hwnd)) << "closable";
+            delete window;
+        }
     }
 }
 

@@ -38,14 +38,29 @@ protected:
         }
     }
 
-    // A key release as the window adapter sends it: to the scene, which gives it to the focus.
-    bool release(int32_t key, uint8_t modifiers)
+    // Key events as the window adapter sends them: to the scene, which gives them to the focus.
+    static constexpr int32_t kFreshPress = 0x00000001;
+    static constexpr int32_t kRepeatPress = 0x40000001;
+    void down(int32_t key, int32_t keyData = kFreshPress)
+    {
+        LuKeyDownEvent event;
+        event.virtualKey = key;
+        event.keyData = keyData;
+        world.scene.sendEvent(&event);
+    }
+    bool up(int32_t key, uint8_t modifiers)
     {
         LuKeyUpEvent event;
         event.virtualKey = key;
+        event.keyData = int32_t(0xC0000001);
         event.modifierBits = modifiers;
         world.scene.sendEvent(&event);
         return event.isAccepted();
+    }
+    bool release(int32_t key, uint8_t modifiers)
+    {
+        down(key);
+        return up(key, modifiers);
     }
 
     // Only what the focus adds draws: every state picture is a name that resolves to nothing.
@@ -125,6 +140,38 @@ TEST_F(LuPushButtonKeyboardTest, SpaceClicksOnlyTheFocusedOneAndTheMouseStillCli
     ASSERT_TRUE(release(kSpace, 0));
     EXPECT_EQ(counter.clicks, 3);
     EXPECT_EQ(world.scene.focusItem(), other);
+}
+
+// Space clicks the button it went down on, and only on its own release.
+TEST_F(LuPushButtonKeyboardTest, SpaceClicksOnlyWhereItWentDown)
+{
+    world.scene.setFocusItem(button, LuGraphicsScene::TabFocusReason);
+    EXPECT_FALSE(up(kSpace, 0)) << "released only: pressed before the focus came here";
+    down(kSpace, kRepeatPress);
+    EXPECT_FALSE(up(kSpace, 0)) << "auto-repeats only";
+    EXPECT_EQ(counter.clicks, 0);
+
+    down(kSpace);
+    down(kSpace, kRepeatPress);
+    down(kSpace, kRepeatPress);
+    EXPECT_TRUE(up(kSpace, 0)) << "pressed here, auto-repeated";
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_FALSE(up(kSpace, 0)) << "a second release";
+    EXPECT_EQ(counter.clicks, 1);
+
+    down(kSpace);
+    world.scene.setFocusItem(other, LuGraphicsScene::TabFocusReason);
+    EXPECT_FALSE(up(kSpace, 0)) << "the focus moved on before the release";
+    world.scene.setFocusItem(button, LuGraphicsScene::TabFocusReason);
+    EXPECT_FALSE(up(kSpace, 0)) << "the focus came back: the release is gone";
+    EXPECT_EQ(counter.clicks, 1);
+
+    down(kSpace);
+    world.click(LuPoint(25, 35));
+    EXPECT_EQ(counter.clicks, 2) << "the mouse clicks";
+    EXPECT_EQ(world.scene.focusItem(), button);
+    EXPECT_FALSE(up(kSpace, 0)) << "Space's release after the mouse took its press over";
+    EXPECT_EQ(counter.clicks, 2);
 }
 
 TEST_F(LuPushButtonKeyboardTest, KeyboardFocusDrawsAOnePixelRectangleWithoutAFocusPicture)

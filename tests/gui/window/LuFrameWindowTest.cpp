@@ -636,15 +636,16 @@ protected:
         FrameWindowTest::TearDown();
     }
 
-    // The key released with the modifiers held, through the native window.
-    void releaseKey(int virtualKey, bool shift, bool control, bool alt)
+    // The key pressed and released with the modifiers held, through the native window.
+    void pressKey(int virtualKey, bool shift, bool control, bool alt)
     {
         BYTE keys[256] = {};
         keys[VK_SHIFT] = shift ? 0x80 : 0;
         keys[VK_CONTROL] = control ? 0x80 : 0;
         keys[VK_MENU] = alt ? 0x80 : 0;
         SetKeyboardState(keys);
-        SendMessageW(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, 0xC0000001);
+        SendMessageW(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, alt ? 0x20000001 : 0x00000001);
+        SendMessageW(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, alt ? 0xE0000001 : 0xC0000001);
     }
 
     LuWidgetItem* button = nullptr;
@@ -687,7 +688,7 @@ TEST_F(FrameWindowShortcutTest, AMappedKeyClicksItsEnabledItem)
         button->setEnabled(c.enabled);
         s_clicks = 0;
         s_clickedItem = nullptr;
-        releaseKey(c.key, c.shift, c.control, c.alt);
+        pressKey(c.key, c.shift, c.control, c.alt);
         EXPECT_EQ(s_clicks, c.clicks);
         if (c.clicks)
             EXPECT_EQ(s_clickedItem, button);
@@ -698,13 +699,50 @@ TEST_F(FrameWindowShortcutTest, AMappedItemThatDiedIsForgotten)
 {
     delete button;
     EXPECT_EQ(frame->shortcutItem(VK_RETURN), nullptr);
-    releaseKey(VK_RETURN, false, false, false);
+    pressKey(VK_RETURN, false, false, false);
     EXPECT_EQ(s_clicks, 0);
 
     frame->addShortcut(VK_SPACE, plain);
     EXPECT_EQ(frame->shortcutItem(VK_SPACE), plain);
     frame->addShortcut(VK_SPACE, nullptr);
     EXPECT_EQ(frame->shortcutItem(VK_SPACE), nullptr);
+}
+
+// A release clicks only after the window's own press, with the focus where it was then.
+TEST_F(FrameWindowShortcutTest, AReleaseClicksOnlyAfterItsPressInTheWindow)
+{
+    LuGraphicsScene* scene = frame->graphicsScene();
+    const struct {
+        const char* what;
+        LPARAM press; // key data of the presses; 0 for none
+        bool focusMoves;
+        int clicks;
+    } cases[] = {
+        { "pressed and released", 0x00000001, false, 1 },
+        { "pressed and auto-repeated", 0x40000001, false, 1 },
+        { "released only: pressed in another window", 0, false, 0 },
+        { "auto-repeats only: held since before the window had the keyboard", -1, false, 0 },
+        { "the focus moved between press and release", 0x00000001, true, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene->setFocusItem(nullptr, LuGraphicsScene::OtherFocusReason);
+        s_clicks = 0;
+        if (c.press == -1) {
+            SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0x40000001);
+        } else if (c.press) {
+            SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0x00000001);
+            if (c.press & 0x40000000)
+                SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, c.press);
+        }
+        if (c.focusMoves)
+            scene->setFocusItem(plain, LuGraphicsScene::MouseFocusReason);
+        SendMessageW(hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
+        EXPECT_EQ(s_clicks, c.clicks);
+        // A second release has no press of its own.
+        SendMessageW(hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
+        EXPECT_EQ(s_clicks, c.clicks);
+    }
 }
 
 // A check box reports each toggle once, whether a key or the mouse clicked it.
@@ -718,7 +756,7 @@ TEST_F(FrameWindowShortcutTest, ACheckBoxClickedByItsKeyOrTheMouseTogglesOnce)
         int n = 0;
     } counter;
     box->eventSignals()->connect(LuCheckBoxEvent::staticClassRecord(), &counter, &Counter::on);
-    releaseKey(VK_SPACE, false, false, false);
+    pressKey(VK_SPACE, false, false, false);
     EXPECT_EQ(counter.n, 1);
     EXPECT_TRUE(box->isChecked());
 
