@@ -312,6 +312,17 @@ TEST_F(TavoMainWindowTest, FinishedWindowIsDrawnWithItsSureButton)
     EXPECT_NE(before, 0xDEADBEEFu);
     EXPECT_NE(after, before) << "the button is drawn where the background was";
     EXPECT_EQ(after >> 24, 0xFFu) << "an opaque button";
+    // Its white label over the blue picture, in the button's middle, away from the picture's
+    // lighter edges: light in every channel, where the picture is not.
+    int light = 0;
+    for (int py = 260 + 5; py < 260 + 25; ++py) {
+        for (int px = 218 + 25; px < 218 + 65; ++px) {
+            const uint32_t argb = pixelAt(window, px, py);
+            if ((argb >> 16 & 0xFF) > 0xC0 && (argb >> 8 & 0xFF) > 0xC0 && (argb & 0xFF) > 0xC0)
+                ++light;
+        }
+    }
+    EXPECT_GT(light, 20) << "the label is drawn on the button";
 }
 
 TEST_F(TavoMainWindowTest, ASystemResizeIsUndone)
