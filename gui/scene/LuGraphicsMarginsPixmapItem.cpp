@@ -63,11 +63,22 @@ void LuGraphicsMarginsPixmapItem::paint(LuPainter* painter)
         painter->drawImage(roundToInt(r.x), roundToInt(r.y), roundToInt(r.width), roundToInt(r.height), m_image);
         return;
     }
+    if (m_drawCenter) {
+        LuRect centerTarget;
+        LuRect centerSource;
+        centerRects(target, imageSize, m_margins, &centerTarget, &centerSource);
+        // Wine's GDI+ leaves the first column or row of a stretched part empty at some offsets,
+        // which showed as a line through the buttons. The middle goes first, one pixel under
+        // each side part that then covers the overlap.
+        if (centerTarget.width() != centerSource.width()) {
+            centerTarget.left -= m_margins.left > 0 ? 1 : 0;
+            centerTarget.right += m_margins.right > 0 ? 1 : 0;
+        }
+        if (centerTarget.height() != centerSource.height()) {
+            centerTarget.top -= m_margins.top > 0 ? 1 : 0;
+            centerTarget.bottom += m_margins.bottom > 0 ? 1 : 0;
+        }
+        painter->drawImage(centerTarget, m_image, centerSource);
+    }
     painter->drawBorderImage(target, m_image, m_margins);
-    if (!m_drawCenter)
-        return;
-    LuRect centerTarget;
-    LuRect centerSource;
-    centerRects(target, imageSize, m_margins, &centerTarget, &centerSource);
-    painter->drawImage(centerTarget, m_image, centerSource);
 }

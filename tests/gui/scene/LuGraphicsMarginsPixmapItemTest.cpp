@@ -130,3 +130,38 @@ TEST(LuGraphicsMarginsPixmapItemTest, WithoutMarginsThePictureIsScaledWhole)
 }
 
 } // namespace
+
+namespace {
+
+// Sides red, middle blue, stretched along one axis as the uninstaller's buttons are (a 37-pixel
+// picture with 15-pixel sides into 90): at every offset the line between side and middle is
+// whole. Wine's GDI+ left the middle's first line empty at some offsets.
+TEST(LuGraphicsMarginsPixmapItemTest, AStretchedMiddleMeetsItsSidesAtEveryOffset)
+{
+    for (bool across : {true, false}) {
+        SCOPED_TRACE(across ? "across" : "down");
+        const LuImage image = painttest::makeImage(across ? 37 : 30, across ? 30 : 37, [across](int x, int y) {
+            const int along = across ? x : y;
+            return along < 15 || along >= 22 ? kRed : kBlue;
+        });
+        LuGraphicsMarginsPixmapItem item;
+        item.setImage(image);
+        item.setMargins(across ? LuMargins(15, 0, 15, 0) : LuMargins(0, 15, 0, 15));
+        item.resize(across ? 90 : 30, across ? 30 : 90);
+        std::string wrong;
+        for (int offset = 0; offset < 400; ++offset) {
+            LuBitmapSurface surface(across ? LuPoint(500, 40) : LuPoint(40, 500));
+            LuPainter painter(&surface);
+            painter.setTransform(across ? LuTransform::fromTranslate(offset, 3) : LuTransform::fromTranslate(3, offset));
+            item.paint(&painter);
+            for (int at : {14, 15, 16, 74, 75}) {
+                const LuColor c = across ? surface.pixel(offset + at, 10) : surface.pixel(10, offset + at);
+                if (c != (at == 14 || at == 75 ? kRed : kBlue))
+                    wrong += std::to_string(offset) + ":" + std::to_string(at) + " ";
+            }
+        }
+        EXPECT_EQ(wrong, "") << "offset:pixel";
+    }
+}
+
+} // namespace
