@@ -367,8 +367,10 @@ HRESULT LuAccessibleDispatch::invokeWith(DISPID id, WORD flags, DISPPARAMS* para
 
 // --- IAccessible ---------------------------------------------------------------------------
 
-HRESULT LuAccessibleDispatch::childIdOf(const VARIANT& child, int32_t* id) const
+HRESULT LuAccessibleDispatch::liveChildId(const VARIANT& child, int32_t* id) const
 {
+    if (!m_accessible->isAlive())
+        return E_FAIL;
     if (V_VT(&child) != VT_I4)
         return E_INVALIDARG;
     const LONG value = V_I4(&child);
@@ -407,11 +409,9 @@ HRESULT LuAccessibleDispatch::get_accChild(VARIANT child, IDispatch** object)
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t id = 0;
-    if (FAILED(childIdOf(child, &id)))
-        return E_INVALIDARG;
+    if (const HRESULT hr = liveChildId(child, &id); FAILED(hr))
+        return hr;
     Interface::Pointer found;
     if (id == 0)
         m_accessible->navigate(Interface::Self, 0, &found);
@@ -426,11 +426,9 @@ HRESULT LuAccessibleDispatch::textOf(int32_t kind, const VARIANT& child, BSTR* o
     if (!out)
         return E_POINTER;
     *out = nullptr;
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t id = 0;
-    if (FAILED(childIdOf(child, &id)))
-        return E_INVALIDARG;
+    if (const HRESULT hr = liveChildId(child, &id); FAILED(hr))
+        return hr;
     const LuString text = m_accessible->text(kind, id);
     if (emptyIsText ? text.isNull() : text.isEmpty())
         return S_FALSE;
@@ -468,11 +466,9 @@ HRESULT LuAccessibleDispatch::get_accRole(VARIANT child, VARIANT* role)
     if (!role)
         return E_POINTER;
     setEmpty(role);
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t id = 0;
-    if (FAILED(childIdOf(child, &id)))
-        return E_INVALIDARG;
+    if (const HRESULT hr = liveChildId(child, &id); FAILED(hr))
+        return hr;
     if (const int32_t value = m_accessible->role(id))
         setI4(role, value);
     return S_OK;
@@ -483,11 +479,9 @@ HRESULT LuAccessibleDispatch::get_accState(VARIANT child, VARIANT* state)
     if (!state)
         return E_POINTER;
     setEmpty(state);
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t id = 0;
-    if (FAILED(childIdOf(child, &id)))
-        return E_INVALIDARG;
+    if (const HRESULT hr = liveChildId(child, &id); FAILED(hr))
+        return hr;
     setI4(state, LONG(m_accessible->state(id)));
     return S_OK;
 }
@@ -534,11 +528,9 @@ HRESULT LuAccessibleDispatch::get_accDefaultAction(VARIANT child, BSTR* action)
     if (!action)
         return E_POINTER;
     *action = nullptr;
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t id = 0;
-    if (FAILED(childIdOf(child, &id)))
-        return E_INVALIDARG;
+    if (const HRESULT hr = liveChildId(child, &id); FAILED(hr))
+        return hr;
     const LuString text = m_accessible->actionString(Interface::DefaultAction, Interface::Name, id);
     if (text.isEmpty())
         return S_FALSE;
@@ -548,10 +540,10 @@ HRESULT LuAccessibleDispatch::get_accDefaultAction(VARIANT child, BSTR* action)
 
 HRESULT LuAccessibleDispatch::accSelect(LONG flags, VARIANT child)
 {
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t id = 0;
-    if (FAILED(childIdOf(child, &id)) || (flags & ~LONG(SELFLAG_VALID)))
+    if (const HRESULT hr = liveChildId(child, &id); FAILED(hr))
+        return hr;
+    if (flags & ~LONG(SELFLAG_VALID))
         return E_INVALIDARG;
     bool last = false;
     if (flags & SELFLAG_TAKEFOCUS)
@@ -575,11 +567,9 @@ HRESULT LuAccessibleDispatch::accLocation(LONG* left, LONG* top, LONG* width, LO
     if (!left || !top || !width || !height)
         return E_POINTER;
     *left = *top = *width = *height = 0;
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t id = 0;
-    if (FAILED(childIdOf(child, &id)))
-        return E_INVALIDARG;
+    if (const HRESULT hr = liveChildId(child, &id); FAILED(hr))
+        return hr;
     const LuRect r = m_accessible->screenRect(id);
     if (r.right >= r.left && r.bottom >= r.top) {
         *left = r.left;
@@ -595,11 +585,9 @@ HRESULT LuAccessibleDispatch::accNavigate(LONG direction, VARIANT start, VARIANT
     if (!end)
         return E_POINTER;
     setEmpty(end);
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t startId = 0;
-    if (FAILED(childIdOf(start, &startId)))
-        return E_INVALIDARG;
+    if (const HRESULT hr = liveChildId(start, &startId); FAILED(hr))
+        return hr;
 
     Interface::Pointer found;
     int32_t answer = -1;
@@ -679,11 +667,9 @@ HRESULT LuAccessibleDispatch::accHitTest(LONG x, LONG y, VARIANT* child)
 
 HRESULT LuAccessibleDispatch::accDoDefaultAction(VARIANT child)
 {
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t id = 0;
-    if (FAILED(childIdOf(child, &id)))
-        return E_INVALIDARG;
+    if (const HRESULT hr = liveChildId(child, &id); FAILED(hr))
+        return hr;
     return m_accessible->performAction(Interface::DefaultAction, id) ? S_OK : S_FALSE;
 }
 
@@ -694,11 +680,9 @@ HRESULT LuAccessibleDispatch::put_accName(VARIANT, BSTR)
 
 HRESULT LuAccessibleDispatch::put_accValue(VARIANT child, BSTR value)
 {
-    if (!m_accessible->isAlive())
-        return E_FAIL;
     int32_t id = 0;
-    if (FAILED(childIdOf(child, &id)))
-        return E_INVALIDARG;
+    if (const HRESULT hr = liveChildId(child, &id); FAILED(hr))
+        return hr;
     m_accessible->setValueText(value ? LuString::fromUtf16(value, int(SysStringLen(value))) : LuString::fromUtf16(L""));
     return S_OK;
 }

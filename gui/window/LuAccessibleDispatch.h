@@ -67,8 +67,8 @@ private:
     ~LuAccessibleDispatch() = default;
 
     // S_OK with the child id of a VT_I4 VARIANT naming the object itself or one of its
-    // children; E_INVALIDARG for any other type or id.
-    HRESULT childIdOf(const VARIANT& child, int32_t* id) const;
+    // children; E_FAIL when the object is gone, E_INVALIDARG for any other type or id.
+    HRESULT liveChildId(const VARIANT& child, int32_t* id) const;
     HRESULT textOf(int32_t kind, const VARIANT& child, BSTR* out, bool emptyIsText) const;
     HRESULT invokeWith(DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, UINT* argumentError);
     static void setDispatch(VARIANT* out, LuAccessibleInterface::Pointer accessible);
