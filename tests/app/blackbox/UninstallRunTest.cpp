@@ -2,13 +2,13 @@
 // through files, the registry, shortcuts, processes and its log.
 #include "sandbox/VeloraSandbox.h"
 #include "tests/app/support/AppTestPaths.h"
+#include "tests/app/support/LogMark.h"
 
 #include <gtest/gtest.h>
 
 #include <objbase.h>
 #include <shlobj.h>
 
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -22,13 +22,6 @@ std::string narrow(const std::wstring& text)
     std::string out(size, '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), &out[0], size, nullptr, nullptr);
     return out;
-}
-
-std::wstring lower(std::wstring text)
-{
-    for (auto& c : text)
-        c = std::towlower(c);
-    return text;
 }
 
 std::wstring roamingData()
@@ -66,67 +59,14 @@ bool entryExists(const std::wstring& path)
 
 const wchar_t* const Refusal = L"TavoFileCleaner::execute, refusing protected folder ";
 
-// The log lines written after construction.
-class LogMark {
-public:
-    LogMark() : m_offset(size()) {}
-
-    std::wstring text() const
-    {
-        HANDLE h = CreateFileW(path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return std::wstring();
-        LARGE_INTEGER total = {};
-        GetFileSizeEx(h, &total);
-        // The log restarts past 1 MiB: then everything in it is new.
-        LONGLONG from = total.QuadPart < m_offset ? 2 : m_offset;
-        LARGE_INTEGER at = {};
-        at.QuadPart = from;
-        SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
-        std::wstring text(size_t((total.QuadPart - from) / 2), L'\0');
-        DWORD got = 0;
-        ReadFile(h, &text[0], DWORD(text.size() * 2), &got, nullptr);
-        CloseHandle(h);
-        text.resize(got / 2);
-        return text;
-    }
-    bool has(const std::wstring& part) const { return lower(text()).find(lower(part)) != std::wstring::npos; }
-    // The first of the parts that does not stand, to the letter, after the one before it; empty
-    // when all of them follow in this order.
-    std::wstring firstMissingInOrder(const std::vector<std::wstring>& parts) const
-    {
-        const std::wstring all = text();
-        size_t at = 0;
-        for (const auto& part : parts) {
-            at = all.find(part, at);
-            if (at == std::wstring::npos)
-                return part;
-            at += part.size();
-        }
-        return std::wstring();
-    }
-    // The model of the first run that logged one, or -1.
-    int firstRunModel() const
-    {
-        const std::wstring key = L"TavoUninstallControl::uninstall, run model is ";
-        std::wstring all = text();
-        size_t at = all.find(key);
-        return at == std::wstring::npos ? -1 : _wtoi(all.c_str() + at + key.size());
-    }
-
-private:
-    static std::wstring path() { return roamingData() + L"setup\\velcastUnist.log"; }
-    static LONGLONG size()
-    {
-        WIN32_FILE_ATTRIBUTE_DATA data = {};
-        if (!GetFileAttributesExW(path().c_str(), GetFileExInfoStandard, &data))
-            return 2;
-        return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    }
-
-    LONGLONG m_offset;
-};
+// The model of the first run that logged one, or -1.
+int firstRunModel(const LogMark& log)
+{
+    const std::wstring key = L"TavoUninstallControl::uninstall, run model is ";
+    const std::wstring all = log.text();
+    const size_t at = all.find(key);
+    return at == std::wstring::npos ? -1 : _wtoi(all.c_str() + at + key.size());
+}
 
 BOOL CALLBACK closeWindowOf(HWND hwnd, LPARAM processId)
 {
@@ -274,7 +214,7 @@ TEST_F(UninstallRun, RunModelFollowsTheCommandLine)
 
         LogMark log;
         EXPECT_EQ(runUninstaller(prog + L"\\uninstall.exe", params), 0u);
-        EXPECT_EQ(log.firstRunModel(), c.model);
+        EXPECT_EQ(firstRunModel(log), c.model);
         EXPECT_EQ(exists(target), !c.deletesTarget);
         // Silence stages a copy that deletes the uninstaller's own folder.
         EXPECT_EQ(exists(prog), c.model != 1);
@@ -304,7 +244,7 @@ TEST_F(UninstallRun, SilenceStagesACopyThatDeletesTheFolderOnly)
 
     CloseHandle(held);
 
-    EXPECT_EQ(log.firstRunModel(), 1);
+    EXPECT_EQ(firstRunModel(log), 1);
 
     // One fresh {GUID} copy beside the one in use; the other earlier one is gone.
     std::vector<std::wstring> staged;
@@ -352,8 +292,8 @@ TEST_F(UninstallRun, SilenceStagesACopyThatDeletesTheFolderOnly)
     EXPECT_EQ(WaitForSingleObject(top, 0), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(sub, 0), WAIT_TIMEOUT);
     EXPECT_EQ(VeloraSandbox(folder).tree(), (std::vector<std::wstring> { L"bin\\", L"bin\\velcast.exe", L"read only.dat" }));
-    EXPECT_TRUE(log.has(L"delete file " + folder + L"\\read only.dat fail, last error is 5\r\n"));
-    EXPECT_FALSE(log.has(L"RemoveDirectory " + folder + L"\\bin")) << "only the top folder's failure is logged";
+    EXPECT_TRUE(log.hasIgnoringCase(L"delete file " + folder + L"\\read only.dat fail, last error is 5\r\n"));
+    EXPECT_FALSE(log.hasIgnoringCase(L"RemoveDirectory " + folder + L"\\bin")) << "only the top folder's failure is logged";
 
     // The silent models leave registry entries and shortcuts alone.
     EXPECT_TRUE(valueExists(VeloraSandbox::RunKey, L"Velora"));
@@ -421,7 +361,7 @@ TEST_F(UninstallRun, DeleteRemovesFolderRegistryEntriesAndShortcuts)
         LogMark log;
         EXPECT_EQ(runUninstaller(uninstallExe(), L"-delete -path \"" + folder + L"\""), 0u);
 
-        EXPECT_EQ(log.firstRunModel(), 2);
+        EXPECT_EQ(firstRunModel(log), 2);
         EXPECT_EQ(WaitForSingleObject(product, 0), WAIT_OBJECT_0);
         EXPECT_FALSE(exists(folder));
         EXPECT_FALSE(valueExists(VeloraSandbox::RunKey, L"Velora"));
@@ -448,8 +388,8 @@ TEST_F(UninstallRun, DriveRootIsRefused)
         setValue(VeloraSandbox::ProductKey, L"InstallPath");
         LogMark log;
         EXPECT_EQ(runUninstaller(uninstallExe(), params), 0u);
-        EXPECT_TRUE(log.has(L"TavoFileCleaner::execute, refusing protected folder q:")) << narrow(log.text());
-        EXPECT_FALSE(log.has(L"delete file"));
+        EXPECT_TRUE(log.hasIgnoringCase(L"TavoFileCleaner::execute, refusing protected folder q:")) << narrow(log.text());
+        EXPECT_FALSE(log.hasIgnoringCase(L"delete file"));
         EXPECT_TRUE(exists(L"q:\\keep.txt"));
         EXPECT_TRUE(exists(L"q:\\sub\\keep.txt"));
         // Ends like an empty path: no clean-up of registry entries follows.
@@ -474,14 +414,14 @@ TEST_F(UninstallRun, FolderLinkIsNotFollowed)
     EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + folder + L"\""), 0u);
 
     EXPECT_TRUE(exists(L"z:\\bb-link\\outside\\kept.txt"));
-    EXPECT_TRUE(log.has(L"link " + link + L" ")) << narrow(log.text());
-    EXPECT_TRUE(log.has(L"target not followed"));
-    EXPECT_FALSE(log.has(L"kept.txt"));
+    EXPECT_TRUE(log.hasIgnoringCase(L"link " + link + L" ")) << narrow(log.text());
+    EXPECT_TRUE(log.hasIgnoringCase(L"target not followed"));
+    EXPECT_FALSE(log.hasIgnoringCase(L"kept.txt"));
     // Windows removes the link itself; Wine 8 cannot (error 145), so there the link stays.
     EXPECT_FALSE(exists(folder + L"\\readme.txt"));
     // A link to an empty folder: Windows removes the link and the folder stays; Wine's
     // RemoveDirectoryW removes the empty folder it leads to instead.
-    EXPECT_TRUE(log.has(L"link " + folder + L"\\linked empty removed, target not followed")) << narrow(log.text());
+    EXPECT_TRUE(log.hasIgnoringCase(L"link " + folder + L"\\linked empty removed, target not followed")) << narrow(log.text());
     EXPECT_EQ(exists(L"z:\\bb-link\\outside empty"), !onWine());
 }
 
@@ -545,13 +485,13 @@ TEST_F(UninstallRun, EverySpellingOfAProtectedFolderIsRefused)
         LogMark log;
         EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + c.path + L"\""), 0u);
         EXPECT_TRUE(exists(c.keep + L"\\velora-guard-keep.txt"));
-        EXPECT_FALSE(log.has(L"delete file")) << narrow(log.text());
+        EXPECT_FALSE(log.hasIgnoringCase(L"delete file")) << narrow(log.text());
         if (reachable) {
-            EXPECT_EQ(log.firstRunModel(), 3);
-            EXPECT_TRUE(log.has(Refusal)) << narrow(log.text());
+            EXPECT_EQ(firstRunModel(log), 3);
+            EXPECT_TRUE(log.hasIgnoringCase(Refusal)) << narrow(log.text());
         } else {
             EXPECT_TRUE(onWine() || !c.windowsReaches) << "Windows reaches this spelling";
-            EXPECT_EQ(log.firstRunModel(), 0);
+            EXPECT_EQ(firstRunModel(log), 0);
         }
     }
     for (const auto& folder : keepFolders)
@@ -578,8 +518,8 @@ TEST_F(UninstallRun, RelativePathIsTakenFromTheStartingFolder)
     EXPECT_TRUE(exists(base + L"\\prog\\sibling\\not ours.txt"));
     EXPECT_TRUE(exists(base + L"\\start\\keep.txt"));
     EXPECT_TRUE(exists(exe));
-    EXPECT_TRUE(log.has(L"TavoUninstallCore::setPath, path is " + base + L"\\sibling\r\n")) << narrow(log.text());
-    EXPECT_TRUE(log.has(L"delete file " + base + L"\\sibling\\ours.txt success"));
+    EXPECT_TRUE(log.hasIgnoringCase(L"TavoUninstallCore::setPath, path is " + base + L"\\sibling\r\n")) << narrow(log.text());
+    EXPECT_TRUE(log.hasIgnoringCase(L"delete file " + base + L"\\sibling\\ours.txt success"));
     removeTree(base);
 }
 
@@ -596,8 +536,8 @@ TEST_F(UninstallRun, LinkAtTheTopIsFollowedOnlyWhenItsTargetPasses)
             << "the app_blackbox_link_fixture test makes the links";
         LogMark log;
         EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + base + L"\\" + link + L"\""), 0u);
-        EXPECT_TRUE(log.has(Refusal + base + L"\\" + link + L"\\\r\n")) << narrow(log.text());
-        EXPECT_FALSE(log.has(L"delete file"));
+        EXPECT_TRUE(log.hasIgnoringCase(Refusal + base + L"\\" + link + L"\\\r\n")) << narrow(log.text());
+        EXPECT_FALSE(log.hasIgnoringCase(L"delete file"));
     }
     EXPECT_TRUE(exists(programData + L"\\velora-guard-keep.txt"));
     EXPECT_TRUE(exists(L"q:\\velora-guard-keep.txt"));
@@ -612,9 +552,9 @@ TEST_F(UninstallRun, LinkAtTheTopIsFollowedOnlyWhenItsTargetPasses)
     LogMark log;
     EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + link + L"\""), 0u);
     EXPECT_EQ(WaitForSingleObject(product, 0), WAIT_OBJECT_0);
-    EXPECT_TRUE(log.has(L"delete file " + link + L"\\velcast.exe success"));
-    EXPECT_FALSE(log.has(Refusal)) << narrow(log.text());
-    EXPECT_TRUE(log.has(L"delete file " + link + L"\\sub\\b.txt success"));
+    EXPECT_TRUE(log.hasIgnoringCase(L"delete file " + link + L"\\velcast.exe success"));
+    EXPECT_FALSE(log.hasIgnoringCase(Refusal)) << narrow(log.text());
+    EXPECT_TRUE(log.hasIgnoringCase(L"delete file " + link + L"\\sub\\b.txt success"));
     EXPECT_FALSE(exists(base + L"\\target\\a.txt"));
     EXPECT_FALSE(exists(base + L"\\target\\sub"));
     if (onWine()) {
@@ -673,10 +613,10 @@ TEST_F(UninstallRun, FolderSwappedWhileWaitingForProgramsIsNotFollowed)
     if (swapped) {
         EXPECT_EQ(log.firstMissingInOrder({ L"Begin delete files, directory is " + folder, Refusal + folder }), L"")
             << narrow(log.text());
-        EXPECT_FALSE(log.has(L"delete file ")) << narrow(log.text());
+        EXPECT_FALSE(log.hasIgnoringCase(L"delete file ")) << narrow(log.text());
         EXPECT_TRUE(exists(base + L"\\Apps moved\\Velora\\ours.txt"));
     } else {
-        EXPECT_FALSE(log.has(Refusal)) << narrow(log.text());
+        EXPECT_FALSE(log.hasIgnoringCase(Refusal)) << narrow(log.text());
         EXPECT_FALSE(exists(folder));
     }
     DeleteFileW(L"q:\\velora-swap-keep.txt");
@@ -695,10 +635,10 @@ TEST_F(UninstallRun, RunFromItsOwnFolderDeletesTheRestAndEndsNormally)
     LogMark log;
     EXPECT_EQ(runUninstaller(folder + L"\\uninstall.exe", L"-delete -path .", folder), 0u);
 
-    EXPECT_EQ(log.firstRunModel(), 2);
+    EXPECT_EQ(firstRunModel(log), 2);
     EXPECT_EQ(WaitForSingleObject(product, 0), WAIT_OBJECT_0);
-    EXPECT_TRUE(log.has(L"delete file " + folder + L"\\uninstall.exe fail, last error is 5\r\n")) << narrow(log.text());
-    EXPECT_TRUE(log.has(L"RemoveDirectory " + folder + L"\\ fail, last error is "));
+    EXPECT_TRUE(log.hasIgnoringCase(L"delete file " + folder + L"\\uninstall.exe fail, last error is 5\r\n")) << narrow(log.text());
+    EXPECT_TRUE(log.hasIgnoringCase(L"RemoveDirectory " + folder + L"\\ fail, last error is "));
     EXPECT_EQ(VeloraSandbox(folder).tree(), (std::vector<std::wstring> { L"uninstall.exe" }));
     EXPECT_FALSE(valueExists(VeloraSandbox::RunKey, L"Velora"));
     EXPECT_FALSE(keyExists(VeloraSandbox::ProductKey));
@@ -734,7 +674,7 @@ TEST_F(UninstallRun, CaseOfNonAsciiLettersIsFoldedAsTheFileSystemDoes)
     LogMark guarded;
     EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + base + L"\\t\u00c9MP\""), 0u);
     SetEnvironmentVariableW(L"TMP", oldTmp);
-    EXPECT_TRUE(guarded.has(Refusal)) << narrow(guarded.text());
+    EXPECT_TRUE(guarded.hasIgnoringCase(Refusal)) << narrow(guarded.text());
     EXPECT_TRUE(exists(temp + L"\\keep.txt"));
     removeTree(base);
 }
@@ -814,8 +754,8 @@ TEST_F(UninstallRun, TreeDeeperThanAPlainPathIsDeletedWhole)
     LogMark log;
     EXPECT_EQ(runUninstaller(uninstallExe(), L"-silencedelete -path \"" + base + L"\""), 0u);
 
-    EXPECT_TRUE(log.has(L"delete file " + file + L" success\r\n")) << narrow(log.text());
-    EXPECT_FALSE(log.has(L"\\\\?\\"));
+    EXPECT_TRUE(log.hasIgnoringCase(L"delete file " + file + L" success\r\n")) << narrow(log.text());
+    EXPECT_FALSE(log.hasIgnoringCase(L"\\\\?\\"));
     EXPECT_FALSE(exists(L"\\\\?\\" + base));
 }
 
@@ -834,7 +774,7 @@ TEST_F(UninstallRun, ProgramStartedFromAProtectedFolderDeletesNothingThere)
     LogMark log;
     EXPECT_EQ(runUninstaller(exe, L"-silence"), 0u);
 
-    EXPECT_TRUE(log.has(Refusal + downloads + L"\\\r\n")) << narrow(log.text());
+    EXPECT_TRUE(log.hasIgnoringCase(Refusal + downloads + L"\\\r\n")) << narrow(log.text());
     EXPECT_TRUE(exists(downloads + L"\\velora-guard-keep.txt"));
     EXPECT_TRUE(exists(exe));
     DeleteFileW((downloads + L"\\velora-guard-keep.txt").c_str());
@@ -856,7 +796,7 @@ TEST_F(UninstallRun, ProgramAtADriveRootLeavesTheStartingFolder)
     EXPECT_EQ(runUninstaller(exe, L"-silence", start), 0u);
 
     EXPECT_TRUE(exists(start + L"\\keep.txt")) << narrow(log.text());
-    EXPECT_TRUE(log.has(std::wstring(Refusal) + L"q:\\\r\n")) << narrow(log.text());
+    EXPECT_TRUE(log.hasIgnoringCase(std::wstring(Refusal) + L"q:\\\r\n")) << narrow(log.text());
     EXPECT_TRUE(exists(exe));
     DeleteFileW(exe.c_str());
     removeTree(start);

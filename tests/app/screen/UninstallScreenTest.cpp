@@ -5,6 +5,7 @@
 #include "tests/accessible-client/AccessibleClientRun.h"
 #include "tests/accessible-client/Utf8.h"
 #include "tests/app/support/AppTestPaths.h"
+#include "tests/app/support/LogMark.h"
 #include "tests/screen/ScreenChannel.h"
 #include "tests/screen/Screenshot.h"
 
@@ -16,7 +17,6 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
-#include <cwctype>
 #include <string>
 
 using namespace AppTestPaths;
@@ -25,49 +25,6 @@ namespace {
 
 const wchar_t* const kPromptTitle = L"SORVEL \u5378\u8f7d";
 const wchar_t* const kProgressTitle = L"Sorvel \u5378\u8f7d";
-
-std::wstring logPath()
-{
-    wchar_t folder[MAX_PATH] = {};
-    SHGetSpecialFolderPathW(nullptr, folder, CSIDL_APPDATA, FALSE);
-    return std::wstring(folder) + L"\\kestrin\\velcast\\setup\\velcastUnist.log";
-}
-
-// The log lines written after construction (UTF-16LE).
-class LogMark {
-public:
-    LogMark() : m_offset(size()) {}
-    std::wstring text() const
-    {
-        HANDLE h = CreateFileW(logPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return std::wstring();
-        LARGE_INTEGER total = {};
-        GetFileSizeEx(h, &total);
-        LONGLONG from = total.QuadPart < m_offset ? 2 : m_offset;
-        LARGE_INTEGER at = {};
-        at.QuadPart = from;
-        SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
-        std::wstring text(size_t((total.QuadPart - from) / 2), L'\0');
-        DWORD got = 0;
-        ReadFile(h, &text[0], DWORD(text.size() * 2), &got, nullptr);
-        CloseHandle(h);
-        text.resize(got / 2);
-        return text;
-    }
-    bool has(const std::wstring& part) const { return text().find(part) != std::wstring::npos; }
-
-private:
-    static LONGLONG size()
-    {
-        WIN32_FILE_ATTRIBUTE_DATA data = {};
-        if (!GetFileAttributesExW(logPath().c_str(), GetFileExInfoStandard, &data))
-            return 0;
-        return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    }
-    LONGLONG m_offset;
-};
 
 bool keyExists(const wchar_t* key)
 {
